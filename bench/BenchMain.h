@@ -30,12 +30,12 @@ int Child(const char *aName, std::function<int(const QStringList &aArgs)> aRun);
 
 } // namespace qeltbench
 
-#define QELT_BENCH_AT_END(After)                                                                               \
-    namespace {                                                                                                \
-    [[maybe_unused]] const int kQeltBenchAtEnd = qeltbench::AtEnd(After);                                     \
+#define QELT_BENCH_AT_END(After) \
+    namespace { \
+    [[maybe_unused]] const int kQeltBenchAtEnd = qeltbench::AtEnd(After); \
     }
 
-#define QELT_BENCH_CHILD(Name, Run)                                                                            \
-    namespace {                                                                                                \
-    [[maybe_unused]] const int kQeltBenchChild = qeltbench::Child(Name, Run);                                 \
+#define QELT_BENCH_CHILD(Name, Run) \
+    namespace { \
+    [[maybe_unused]] const int kQeltBenchChild = qeltbench::Child(Name, Run); \
     }

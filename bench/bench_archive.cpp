@@ -26,16 +26,17 @@ struct TArchiveBench
     {
         QRandomGenerator random(42);
         for (int v = 0; v < kVersions; ++v) {
-            const QString folder = Files.GetProjectVersionPath(QStringLiteral("Plant"), QStringLiteral("0%1_00_00").arg(v + 1));
+            const QString folder =
+                Files.GetProjectVersionPath(QStringLiteral("Plant"), QStringLiteral("0%1_00_00").arg(v + 1));
             QDir().mkpath(folder);
             for (int p = 0; p < kPanels; ++p) {
                 QByteArray text;
                 text.reserve(kPanelBytes + 100);
                 while (text.size() < kPanelBytes)
-                    text += "<Device Loop=\"" + QByteArray::number(random.bounded(8)) + "\" Address=\"" +
-                            QByteArray::number(random.bounded(250)) + "\" Type=\"" +
-                            QByteArray::number(random.bounded(100000)) + "\" Zone=\"" +
-                            QByteArray::number(random.bounded(1u << 30), 16) + "\"/>\n";
+                    text += "<Device Loop=\"" + QByteArray::number(random.bounded(8)) + "\" Address=\""
+                            + QByteArray::number(random.bounded(250)) + "\" Type=\""
+                            + QByteArray::number(random.bounded(100000)) + "\" Zone=\""
+                            + QByteArray::number(random.bounded(1u << 30), 16) + "\"/>\n";
                 QFile file(folder + QStringLiteral("PANEL%1.XML").arg(p));
                 if (file.open(QIODevice::WriteOnly))
                     Bytes += file.write(text);
@@ -52,9 +53,9 @@ void BM_ExportThenImport50MB(benchmark::State &state)
     for (auto _ : state) {
         QString error;
         const QString name = QStringLiteral("Copy%1").arg(round++);
-        if (!WriteProjectArchive(bench.Files.GetProjPath(QStringLiteral("Plant")), archive, error) ||
-            !StampArchiveVersion(archive, error) ||
-            !ExtractProjectArchive(archive, bench.Files.ProjectsDir(), name, false, error)) {
+        if (!WriteProjectArchive(bench.Files.GetProjPath(QStringLiteral("Plant")), archive, error)
+            || !StampArchiveVersion(archive, error)
+            || !ExtractProjectArchive(archive, bench.Files.ProjectsDir(), name, false, error)) {
             state.SkipWithError(error.toStdString().c_str());
             break;
         }

@@ -104,4 +104,3 @@ void BM_ColourGrid250x12FullPaint(benchmark::State &state)
 BENCHMARK(BM_ColourGrid250x12FullPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-

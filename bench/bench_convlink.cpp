@@ -144,4 +144,3 @@ void BM_KROCWriteAndReadAt9600(benchmark::State &state)
 BENCHMARK(BM_KROCWriteAndReadAt9600)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-

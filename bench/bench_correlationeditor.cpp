@@ -41,4 +41,3 @@ void BM_OpenCorrelationEditor(benchmark::State &state)
 BENCHMARK(BM_OpenCorrelationEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-

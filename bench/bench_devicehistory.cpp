@@ -49,12 +49,17 @@ static void BM_DeviceHistoryRefresh(benchmark::State &state)
         if (!RecordDeviceReadings(*history, panel, {true, true, true, true}, dsh, env, error)
             || history->Count() != kLoops * kDevicesPerLoop
             || history->DeviceStatus(999)->Count() != kReadingsPerDevice + 1) {
-            state.SkipWithError(("the refresh did not add one reading to every device: " + error).toStdString().c_str());
+            state.SkipWithError(
+                ("the refresh did not add one reading to every device: " + error).toStdString().c_str());
             break;
         }
     }
 }
-BENCHMARK(BM_DeviceHistoryRefresh)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DeviceHistoryRefresh)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 static void BM_AnalogStatusSave14401(benchmark::State &state)
 {
@@ -85,4 +90,8 @@ static void BM_AnalogStatusSave14401(benchmark::State &state)
     }
     TAnalogStatus::FreeInstance();
 }
-BENCHMARK(BM_AnalogStatusSave14401)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AnalogStatusSave14401)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -53,10 +53,11 @@ struct TBenchFolder
     TBenchFolder()
     {
         Files.SetProjectFolderSource([this] { return Dir.path() + QLatin1Char('/'); });
-        Ready = WriteReferenceTables(Files, DateTimeToDosDateTime(QDateTime::currentDateTime()), Error)
-                && SafeWriteFile(Dir.filePath("P1.DLS"), benchdata::FullLoopStatus(2001), Error)
-                && SafeWriteFile(Dir.filePath("P1.DSH"), benchdata::StoredHistory(kLoops, kDevicesPerLoop, 100), Error)
-                && SafeWriteFile(Dir.filePath("P1.DAS"), StoredAnalog(TDiagnosticsPresenter::MaxAnalogPoints), Error);
+        Ready =
+            WriteReferenceTables(Files, DateTimeToDosDateTime(QDateTime::currentDateTime()), Error)
+            && SafeWriteFile(Dir.filePath("P1.DLS"), benchdata::FullLoopStatus(2001), Error)
+            && SafeWriteFile(Dir.filePath("P1.DSH"), benchdata::StoredHistory(kLoops, kDevicesPerLoop, 100), Error)
+            && SafeWriteFile(Dir.filePath("P1.DAS"), StoredAnalog(TDiagnosticsPresenter::MaxAnalogPoints), Error);
     }
     TDiagnosticsEnvironment Environment() const
     {
@@ -111,7 +112,8 @@ void BM_WindowInitialisation(benchmark::State &state)
         if (!ok || TPanelStatus::Instance().XMLLoopStatus()->Count() != 2001
             || presenter.DeviceStatusList().Items.size() != ticked(presenter.LoopsSelected())
             || presenter.DeviceList().Items.size() != ticked(presenter.DHLoopsSelected())) {
-            state.SkipWithError(("the window did not open over the documents: " + presenter.Error()).toStdString().c_str());
+            state.SkipWithError(
+                ("the window did not open over the documents: " + presenter.Error()).toStdString().c_str());
             break;
         }
         state.PauseTiming();
@@ -120,7 +122,11 @@ void BM_WindowInitialisation(benchmark::State &state)
     }
     FreeKeepers();
 }
-BENCHMARK(BM_WindowInitialisation)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WindowInitialisation)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_AnalogHistoryIntoCharts(benchmark::State &state)
 {
@@ -157,7 +163,11 @@ void BM_AnalogHistoryIntoCharts(benchmark::State &state)
     }
     FreeKeepers();
 }
-BENCHMARK(BM_AnalogHistoryIntoCharts)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AnalogHistoryIntoCharts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_StatusPollToRepaint(benchmark::State &state)
 {
@@ -191,7 +201,11 @@ void BM_StatusPollToRepaint(benchmark::State &state)
     form.close();
     FreeKeepers();
 }
-BENCHMARK(BM_StatusPollToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StatusPollToRepaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

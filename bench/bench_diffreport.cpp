@@ -94,9 +94,10 @@ void BM_ProcessData(benchmark::State &state)
     const QString name = QStringLiteral("Full");
     std::size_t loops = 0;
     for (auto _ : state) {
-        const diffreport::TComparison c = diffreport::ProcessData(
-            diffreport::DifferenceFiles(files, name), files.KAVPanelTransformFile(), files.GetActualPanelFileName(name),
-            files.GetPanelFileName(name), *Full().Actual, *Full().Configured);
+        const diffreport::TComparison c =
+            diffreport::ProcessData(diffreport::DifferenceFiles(files, name), files.KAVPanelTransformFile(),
+                                    files.GetActualPanelFileName(name), files.GetPanelFileName(name),
+                                    *Full().Actual, *Full().Configured);
         loops = c.Loops.Actual->Rows.size();
         benchmark::DoNotOptimize(loops);
     }
@@ -126,4 +127,3 @@ void BM_FirstPreviewPage(benchmark::State &state)
 BENCHMARK(BM_FirstPreviewPage)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
-

@@ -38,12 +38,13 @@ struct TBenchFacia
     {
         Files.SetProjectFolderSource([this] { return Folder; });
         const QDateTime now = QDateTime::currentDateTime();
-        if (!QDir().mkpath(Folder) ||
-            !SafeWriteFile(Files.GetPanelFileName("K"),
-                           BuildNewKROPanelXML(TKROModel::KROC, now, EncryptWithBuiltInPhrase("4960327")).toLatin1(),
-                           aError) ||
-            !SafeWriteFile(Files.GetPanelFileName("P"),
-                           BuildNewPLMPanelXML(10, "PLMC", now, EncryptWithBuiltInPhrase("7581")).toLatin1(), aError))
+        if (!QDir().mkpath(Folder)
+            || !SafeWriteFile(
+                Files.GetPanelFileName("K"),
+                BuildNewKROPanelXML(TKROModel::KROC, now, EncryptWithBuiltInPhrase("4960327")).toLatin1(), aError)
+            || !SafeWriteFile(Files.GetPanelFileName("P"),
+                              BuildNewPLMPanelXML(10, "PLMC", now, EncryptWithBuiltInPhrase("7581")).toLatin1(),
+                              aError))
             return false;
         KRO = std::make_unique<TPanelKROC>(Deps);
         PLM = std::make_unique<TPanelPLMC>(Deps);
@@ -85,4 +86,3 @@ static void BM_SwitchFacia(benchmark::State &state)
     model.ShowPanel(nullptr);
 }
 BENCHMARK(BM_SwitchFacia)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-

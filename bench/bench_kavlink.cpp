@@ -135,4 +135,3 @@ void BM_StatusRequestOverPty(benchmark::State &state)
 BENCHMARK(BM_StatusRequestOverPty)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 } // namespace
-

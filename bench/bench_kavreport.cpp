@@ -73,8 +73,10 @@ struct TFullReport
             Error = Panel->GetLastError();
             return;
         }
-        Registry = std::make_unique<TReportRegistry>(
-            Windows, TReportContext{.Files = World.Files(), .Edition = [this] { return World.Edition(); }});
+        Registry =
+            std::make_unique<TReportRegistry>(Windows, TReportContext{.Files = World.Files(), .Edition = [this] {
+                                                                          return World.Edition();
+                                                                      }});
         RegisterReportForms(*Registry);
     }
     QString File() { return World.Files().GetPanelFileName(QStringLiteral("Full")); }
@@ -174,4 +176,3 @@ void BM_WholePdf(benchmark::State &state)
 BENCHMARK(BM_WholePdf)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace
-

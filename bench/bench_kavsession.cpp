@@ -166,4 +166,3 @@ void BM_ReadFullPanelOverPty(benchmark::State &state)
 BENCHMARK(BM_ReadFullPanelOverPty)->Arg(kBaud)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
-

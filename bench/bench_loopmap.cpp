@@ -94,4 +94,3 @@ void BM_SelectionToComparison(benchmark::State &state)
 BENCHMARK(BM_SelectionToComparison)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-

@@ -73,7 +73,8 @@ void BM_WarmStartToLogonDialog(benchmark::State &state)
     RunProgram(folder.Program());
     if (!windowShown || !QFile::exists(folder.Dir.filePath(QStringLiteral("data/Users.XML")))) {
         SetUserPrompt(previousPrompt);
-        state.SkipWithError(("the first start did not log on: " + folder.Prompt.Errors.join(" / ")).toStdString().c_str());
+        state.SkipWithError(
+            ("the first start did not log on: " + folder.Prompt.Errors.join(" / ")).toStdString().c_str());
         return;
     }
     dialogs.Steps.erase(QStringLiteral("FormNewUser"));
@@ -81,7 +82,9 @@ void BM_WarmStartToLogonDialog(benchmark::State &state)
 
     QElapsedTimer clock;
     double toLogon = -1;
-    dialogs.Steps["FormKAVLogon"] = [&clock, &toLogon](QDialog &) { toLogon = double(clock.nsecsElapsed()) / 1e9; };
+    dialogs.Steps["FormKAVLogon"] = [&clock, &toLogon](QDialog &) {
+        toLogon = double(clock.nsecsElapsed()) / 1e9;
+    };
     int logons = 0;
     for (auto _ : state) {
         toLogon = -1;
@@ -116,8 +119,9 @@ void BM_BuildProjectTree200Panels(benchmark::State &state)
         TKAVFiles &files = store.Files();
         const QString fileName = files.GetProjectFileName(QStringLiteral("Alpha"), QStringLiteral("01_00_00"));
         QFile file(fileName);
-        const bool written = file.open(QIODevice::WriteOnly) &&
-                             file.write(GetNewProjectXML(QStringLiteral("Alpha"), QStringLiteral("01_00_00")).toLatin1()) > 0;
+        const bool written =
+            file.open(QIODevice::WriteOnly)
+            && file.write(GetNewProjectXML(QStringLiteral("Alpha"), QStringLiteral("01_00_00")).toLatin1()) > 0;
         file.close();
         auto open = [&] {
             auto project = std::make_unique<TPropProject>(files, settings, prompt);
@@ -144,7 +148,8 @@ void BM_BuildProjectTree200Panels(benchmark::State &state)
         if (made)
             project = open();
         if (!made || !project) {
-            state.SkipWithError(("the project could not be made: " + prompt.Errors.join(" / ")).toStdString().c_str());
+            state.SkipWithError(
+                ("the project could not be made: " + prompt.Errors.join(" / ")).toStdString().c_str());
         } else {
             TProjectTreeModel tree;
             int selections = 0;
@@ -175,4 +180,3 @@ void BM_BuildProjectTree200Panels(benchmark::State &state)
 BENCHMARK(BM_BuildProjectTree200Panels)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-

@@ -16,8 +16,8 @@ void BM_SelectAllCorrelationsMergeApply(benchmark::State &state)
 {
     sim::TKAVWorld world(KAV_NRV);
     QString error;
-    std::unique_ptr<TKAVPanel> panel = world.Valid(error) ? world.NewPanel(WXLC, 22, 4, QStringLiteral("Full"), error)
-                                                          : nullptr;
+    std::unique_ptr<TKAVPanel> panel =
+        world.Valid(error) ? world.NewPanel(WXLC, 22, 4, QStringLiteral("Full"), error) : nullptr;
     if (!panel) {
         state.SkipWithError(error.toStdString().c_str());
         return;
@@ -41,4 +41,3 @@ void BM_SelectAllCorrelationsMergeApply(benchmark::State &state)
 BENCHMARK(BM_SelectAllCorrelationsMergeApply)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-

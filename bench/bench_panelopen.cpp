@@ -132,7 +132,7 @@ struct TBenchWindow
     TNoReports Reports;
     TNoHelp Help;
     TKAVTemplateCache Templates;
-    TPanelDeps Deps{World.Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); }, {},
+    TPanelDeps Deps{World.Files(),      Prompt, Status, Reports, [] { return QStringLiteral("Sim"); }, {},
                     &World.Catalogue(), KAV_NRV};
     QString Folder;
     std::unique_ptr<TMainWindowModel> Window;
@@ -161,8 +161,10 @@ void BM_OpenFourLoopPanelOf1000Devices(benchmark::State &state)
         QStringList seen;
         for (const char *extension : {".XML", ".EXT", ".ACT", ".AMP", ".DIA"}) {
             const QFileInfo info(b.Folder + "Big" + extension);
-            seen << QStringLiteral("%1 %2 %3").arg(info.fileName()).arg(info.size()).arg(
-                        info.lastModified().toMSecsSinceEpoch());
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(info.fileName())
+                        .arg(info.size())
+                        .arg(info.lastModified().toMSecsSinceEpoch());
         }
         return seen;
     };

@@ -165,7 +165,9 @@ void BM_KAVHistory2000FirstPreviewPage(benchmark::State &state)
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_KAVHistory2000FirstPreviewPage)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KAVHistory2000FirstPreviewPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
-

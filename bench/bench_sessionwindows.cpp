@@ -196,7 +196,8 @@ int ProgramRead(const QStringList &aArgs)
         return fail(QStringLiteral("the child wants a folder and a port"));
     qeltbench::TProgramDriver program(QStringLiteral("WXL-TOLC"), aArgs[0]);
     QString error;
-    if (!program.FirstStart(QStringLiteral("Bench"), error) || !program.Popup({"Bench"}, {"Add Panel", "WXLC"}, error))
+    if (!program.FirstStart(QStringLiteral("Bench"), error)
+        || !program.Popup({"Bench"}, {"Add Panel", "WXLC"}, error))
         return fail(error);
     auto *panel = dynamic_cast<TKAVPanel *>(program.Model().Panel());
     if (!panel || !program.Model().Session())
@@ -276,10 +277,11 @@ int ProgramRead(const QStringList &aArgs)
         return fail(QStringLiteral("the window thread's event loop was not seen (it is not glib's)"));
 
     auto *log = status ? status->findChild<QPlainTextEdit *>(QStringLiteral("EventLog")) : nullptr;
-    const char *notThrough = !shown                                                ? "it was not shown"
-                             : hidden || !status->isVisible()                      ? "it was hidden during the read"
-                             : !log || !log->toPlainText().contains(kReadComplete) ? "its log does not show the read's end"
-                                                                                   : nullptr;
+    const char *notThrough = !shown                           ? "it was not shown"
+                             : hidden || !status->isVisible() ? "it was hidden during the read"
+                             : !log || !log->toPlainText().contains(kReadComplete)
+                                 ? "its log does not show the read's end"
+                                 : nullptr;
     if (notThrough)
         return fail(QStringLiteral("the read did not go through the communication-status window: ")
                     + QString::fromLatin1(notThrough));
@@ -386,7 +388,8 @@ void BM_ReadWithStatusWindow(benchmark::State &state)
     state.counters["wire_s"] = wire;
     state.counters["ratio_to_wire_time"] = wire > 0 ? figures["elapsed_s"] / wire : 0;
     if (!figures.empty() && figures["devices_read"] != 1000)
-        qeltbench::Fail(state, "the read brought " + std::to_string(int(figures["devices_read"])) + " devices, not 1000");
+        qeltbench::Fail(state,
+                        "the read brought " + std::to_string(int(figures["devices_read"])) + " devices, not 1000");
 }
 BENCHMARK(BM_ReadWithStatusWindow)->Arg(115200)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -412,4 +415,3 @@ void BM_ValidateThousandDevices(benchmark::State &state)
 BENCHMARK(BM_ValidateThousandDevices)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

@@ -136,15 +136,19 @@ private:
     xcb_atom_t Atom(const char *aName)
     {
         xcb_intern_atom_reply_t *reply =
-            xcb_intern_atom_reply(fConnection, xcb_intern_atom(fConnection, 0, uint16_t(strlen(aName)), aName), nullptr);
+            xcb_intern_atom_reply(fConnection, xcb_intern_atom(fConnection, 0, uint16_t(strlen(aName)), aName),
+                                  nullptr);
         const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return atom;
     }
     QString Property(xcb_window_t aWindow, xcb_atom_t aName)
     {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            fConnection, xcb_get_property(fConnection, 0, aWindow, aName, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+        xcb_get_property_reply_t *reply =
+            xcb_get_property_reply(fConnection,
+                                   xcb_get_property(fConnection, 0, aWindow, aName, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                                    1024),
+                                   nullptr);
         QString text;
         if (reply && xcb_get_property_value_length(reply) > 0)
             text = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply)),
@@ -173,8 +177,8 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
-        fDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                               QStringLiteral("--print-address=1")});
+        fDaemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                               QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
         Address = QString::fromLatin1(FirstLine(fDaemon));
     }
     ~TSessionBus()

@@ -54,4 +54,3 @@ BENCHMARK(BM_TFTPFetch4MB)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-

@@ -79,4 +79,3 @@ void BM_AddOneDevice(benchmark::State &state)
 BENCHMARK(BM_AddOneDevice)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-

@@ -114,8 +114,7 @@ void UseConvLinkFiles(TConvLinkEnvironment &aEnv, TKAVFiles &aFiles)
 }
 
 TCommunication::TCommunication(TConvLinkEnvironment Env)
-    : fEnv(std::move(Env)),
-      fContext(std::make_unique<QObject>())
+    : fEnv(std::move(Env)), fContext(std::make_unique<QObject>())
 {
     if (!fEnv.PostMessage || !fEnv.ComPorts || !fEnv.Settings || !fEnv.StatusFileName)
         throw EQeltError("The conventional link needs a message poster, the COM-port map, its settings and the "

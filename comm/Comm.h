@@ -318,19 +318,19 @@ private:
     std::unique_ptr<TIntervalTimer> fAnswerCarrier; // watches the carrier of an answered call
     std::unique_ptr<TDeferredRuns> fPauses;
     std::unique_ptr<QTemporaryDir> fStatusScratch; // status documents that are not to be stored
-    TConvFrameSplitter fSplitter;           // the main port's packet detector
-    TConvLinkSettings fPortSettings;        // the settings the ports were set up with
-    QString fCallPanel;                     // the panel the modem call was dialled for
-    QString fCallNumber;                    // and the number dialled
+    TConvFrameSplitter fSplitter;                  // the main port's packet detector
+    TConvLinkSettings fPortSettings;               // the settings the ports were set up with
+    QString fCallPanel;                            // the panel the modem call was dialled for
+    QString fCallNumber;                           // and the number dialled
 
     bool fConnected = false;
     uint8_t fCommand = 0;
     uint8_t fExtCommand = 0;
     int fNumTry = 1;
     bool fAwaitingReply = false;
-    QByteArray fDataStream;    // the packet of the pending request
-    QByteArray fCommandPacket; // its frame, kept for retransmission
-    QByteArray fReceivePacket; // the frame just received
+    QByteArray fDataStream;      // the packet of the pending request
+    QByteArray fCommandPacket;   // its frame, kept for retransmission
+    QByteArray fReceivePacket;   // the frame just received
     TConvReplyShape fReplyShape; // what may answer the pending request
     // The protocol does not pair a reply with its request. A request sent again may be answered
     // twice, and the second copy must not pass for the reply to a later request. The reply taken for
@@ -360,9 +360,9 @@ private:
     // Transmissions of the pending request the panel may have taken: those that left, less those it
     // asked for again (NAK 1).
     int fMayBeTaken = 0;
-    QByteArray fHeldFrame; // a reply equal to a late copy, held back
-    QByteArray fSentBlock;     // the configuration block of the pending panel write
-    QString fStepText;         // the step text of the pending request
+    QByteArray fHeldFrame;       // a reply equal to a late copy, held back
+    QByteArray fSentBlock;       // the configuration block of the pending panel write
+    QString fStepText;           // the step text of the pending request
     bool fRecordPending = false; // the pending request is a record of the transfer
     enum class TTransfer : uint8_t { None, Write, Read, History };
     TTransfer fTransfer = TTransfer::None; // the write, read or history read under way

@@ -20,8 +20,7 @@ class TLinkOneShotTimer final : public TOneShotTimer
 public:
     explicit TLinkOneShotTimer(const TTimerFactory &aFactory)
         : fTimer(MakeTimer(aFactory, TTimerKind::tkSingleShot, [this] { FireEvent(OnTimer); }))
-    {
-    }
+    {}
     void Start(int Interval) override { fTimer->Start(Interval); }
     void Stop() override { fTimer->Stop(); }
     bool IsActive() const override { return fTimer->IsActive(); }

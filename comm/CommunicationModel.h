@@ -42,7 +42,8 @@ public:
     // aLink: the one conventional link (not owned; it outlives this model). aPrompt shows the errors
     // the link reports as pop-ups; it must outlive this model. aHangUpTimer: null takes one made as
     // the link makes its timers (TCommunication::TimerFactory: a real one, or a test's clock's).
-    TCommunicationModel(TCommunication &aLink, TUserPrompt &aPrompt, std::unique_ptr<TOneShotTimer> aHangUpTimer = {});
+    TCommunicationModel(TCommunication &aLink, TUserPrompt &aPrompt,
+                        std::unique_ptr<TOneShotTimer> aHangUpTimer = {});
     // Detaches the link's events from this model; a hang-up still due is dropped.
     ~TCommunicationModel();
     TCommunicationModel(const TCommunicationModel &) = delete;

@@ -5,14 +5,14 @@
 #include "foundation/StringResource.h"
 #include "property_model/PropertyComPort.h"
 
-TComportModel::TComportModel(TPropComPort &aComPort, TRegIniObj &aSettings) : fComPort(aComPort), fSettings(aSettings)
-{
-}
+TComportModel::TComportModel(TPropComPort &aComPort, TRegIniObj &aSettings)
+    : fComPort(aComPort), fSettings(aSettings)
+{}
 
 QStringList TComportModel::PortCaptions()
 {
     static constexpr const char *kCaptions[PortCount] = {QELT_TR_NOOP("COM 1"), QELT_TR_NOOP("COM 2"),
-                                                        QELT_TR_NOOP("COM 3"), QELT_TR_NOOP("COM 4")};
+                                                         QELT_TR_NOOP("COM 3"), QELT_TR_NOOP("COM 4")};
     QStringList captions;
     for (const char *caption : kCaptions)
         captions << TranslateText(QString::fromLatin1(caption)); // QELT_TR_NOOP
@@ -62,8 +62,8 @@ void TComportModel::cbUseComPortClick(bool aChecked)
 bool TComportModel::cbDebugClick(bool aChecked)
 {
     fError.clear();
-    const bool done =
-        fSettings.WriteOrTell([&] { fSettings.SetDebug(aChecked); }, [this](const QString &aText) { fError = aText; });
+    const bool done = fSettings.WriteOrTell([&] { fSettings.SetDebug(aChecked); },
+                                            [this](const QString &aText) { fError = aText; });
     fDebug = done ? aChecked : StoredDebug();
     Changed();
     return fError.isEmpty();

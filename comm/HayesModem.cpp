@@ -42,8 +42,7 @@ THayesModem::THayesModem(TKAVPort &aPort, const TTimerFactory &aTimers)
                                 }
                             })),
       fCarrierTimer(MakeTimer(aTimers, TTimerKind::tkRepeating, [this] { PollCarrier(); }))
-{
-}
+{}
 
 THayesModem::~THayesModem()
 {

@@ -91,7 +91,8 @@ QString TKAVOperationSlot::Refusal(TKAVOperation aOp, bool aConnecting) const
     if (aConnecting)
         return QString::fromLatin1(kRefusedWhileConnectingText).arg(name);
     if (fState.Current && fState.Current->Op == aOp)
-        return QString::fromLatin1(fState.Stage == TSlotStage::ssSettling ? kRefusedEndingText : kRefusedUnderWayText)
+        return QString::fromLatin1(fState.Stage == TSlotStage::ssSettling ? kRefusedEndingText
+                                                                          : kRefusedUnderWayText)
             .arg(name);
     if (fState.Waiting && fState.Waiting->Op == aOp)
         return QString::fromLatin1(kRefusedWaitingText).arg(name);

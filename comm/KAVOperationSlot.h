@@ -38,8 +38,8 @@ enum class TSlotStage { ssPreparing, ssUnderWay, ssSettling };
 struct TSlotEntry
 {
     TKAVOperation Op;
-    bool ClosesSession = false; // it closes the session at its end (see above)
-    bool Follows = false;       // it waited for the one before: its lines follow that one's log
+    bool ClosesSession = false;  // it closes the session at its end (see above)
+    bool Follows = false;        // it waited for the one before: its lines follow that one's log
     const void *Owner = nullptr; // the window that asked it; null: the main window
     quint64 Id = 0;              // given as it is asked: its holds are its own
     // The session it was being prepared for ended under its preparation: it never starts, and its

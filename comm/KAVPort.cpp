@@ -198,7 +198,8 @@ QString TKAVPort::Reason() const
         const QString why = fSocket && fSocket->error() != QAbstractSocket::UnknownSocketError
                                 ? fSocket->errorString()
                                 : QString::fromLatin1(kPortNotOpenText);
-        return QString::fromLatin1(kPortOpenFailedInfo).arg(Settings.WsAddress + QLatin1Char(':') + Settings.WsPort, why);
+        return QString::fromLatin1(kPortOpenFailedInfo)
+            .arg(Settings.WsAddress + QLatin1Char(':') + Settings.WsPort, why);
     }
     if (!fGoneReason.isEmpty())
         return fGoneReason;

@@ -328,16 +328,17 @@ void TKAVReadChain::RequestInstalledDevice()
 void TKAVReadChain::SendInstalledDeviceRequest(int aIndex)
 {
     const TKAVChainCursors &c = fHelpers.Cursors();
-    fManager.Link()->Get_Device_Actual_Configuration(c.FLoopIndex, uint16_t(c.FActualDeviceList.at(aIndex).toInt()));
+    fManager.Link()->Get_Device_Actual_Configuration(c.FLoopIndex,
+                                                     uint16_t(c.FActualDeviceList.at(aIndex).toInt()));
 }
 
 void TKAVReadChain::LogInstalledDeviceRequest()
 {
     const TKAVChainCursors &c = fHelpers.Cursors();
     fHelpers.Announce(Text(kReadGettingActualDeviceInfo)
-                      .arg(c.FLoopIndex)
-                      .arg(c.FDeviceIndex + 1)
-                      .arg(c.FActualDeviceList.size()));
+                          .arg(c.FLoopIndex)
+                          .arg(c.FDeviceIndex + 1)
+                          .arg(c.FActualDeviceList.size()));
 }
 
 // ---- 8. Installed devices ----

@@ -140,13 +140,10 @@ void TKAVReportChain::OnStart_History_Report_Request()
 
 void TKAVReportChain::OnStart_WalkTest_Report_Request()
 {
-    static const TEventReport report{TKAVOperation::opWalkTestReport,
-                                     kWalkTestRecordKind,
-                                     kReadingWalkTestReportInfo,
-                                     kWalkTestReportCompleteInfo,
-                                     kWalkTestFailedLine,
-                                     &TKAVReportChainEnvironment::WalkTest,
-                                     &TKAVBaseCommunication::WalkTestReport};
+    static const TEventReport report{
+        TKAVOperation::opWalkTestReport,       kWalkTestRecordKind, kReadingWalkTestReportInfo,
+        kWalkTestReportCompleteInfo,           kWalkTestFailedLine, &TKAVReportChainEnvironment::WalkTest,
+        &TKAVBaseCommunication::WalkTestReport};
     StartEventReport(report);
 }
 

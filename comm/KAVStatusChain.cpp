@@ -64,7 +64,8 @@ TKAVStatusChain::TKAVStatusChain(TKAVSessionManager &Manager, TKAVStatusChainEnv
     : fManager(Manager), fEnv(std::move(Env))
 {
     if (!fEnv.StatusLog || !fEnv.Helpers || !fEnv.Channel)
-        throw EQeltError("The status chains need the communication-status log, the shared helpers and the edition");
+        throw EQeltError(
+            "The status chains need the communication-status log, the shared helpers and the edition");
     fManager.SetStartStep(TKAVOperation::opPanelStatusUpload, [this] { OnStart_PanelStatus_Upload(); });
     fManager.SetStartStep(TKAVOperation::opPanelDiagnosticUpload, [this] { OnStart_PanelDiagnostic_Upload(); });
     fManager.SetStartStep(TKAVOperation::opMappingUpload, [this] { OnStart_Mapping_Upload(); });

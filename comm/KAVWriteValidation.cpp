@@ -13,7 +13,8 @@ TKAVWriteValidation::TKAVWriteValidation(TKAVSessionManager &Manager, TKAVWriteV
     : fManager(Manager), fEnv(std::move(Env))
 {
     if (!fEnv.Host || !fEnv.StatusLog || !fEnv.StartWrite || !fEnv.Channel)
-        throw EQeltError("The write check needs the main window, the status log, the block sequence and the edition");
+        throw EQeltError(
+            "The write check needs the main window, the status log, the block sequence and the edition");
     fManager.SetStartStep(TKAVOperation::opConfigurationDownload, [this] { OnStart_Configuration_Download(); });
 }
 

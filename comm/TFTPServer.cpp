@@ -29,7 +29,8 @@ bool IsErrorPacket(const QByteArray &bytes)
 
 } // namespace
 
-TTFTPServer::TTFTPServer(QObject *aParent, TTimerFactory aTimers) : QObject(aParent), fTimers(std::move(aTimers)) {}
+TTFTPServer::TTFTPServer(QObject *aParent, TTimerFactory aTimers) : QObject(aParent), fTimers(std::move(aTimers))
+{}
 
 TTFTPServer::~TTFTPServer()
 {

@@ -313,27 +313,28 @@ void TKAVBaseCommunication::AskUnsecureMode()
     TPromptQuestion question;
     question.Text = QString::fromLatin1(kUnencryptedFirmwareQuestion);
     Prompt().AskLater(question, OnThisLine([this, nak = fDataStream](TPromptAnswer aAnswer) {
-        if (aAnswer == TPromptAnswer::paYes) {
-            InitiateSession();
-            SessionEncrypted = false;
-            return;
-        }
-        fTimeOutTimer->Start();
-        fDataStream = nak;
-        AcceptDatagram();
-    }));
+                          if (aAnswer == TPromptAnswer::paYes) {
+                              InitiateSession();
+                              SessionEncrypted = false;
+                              return;
+                          }
+                          fTimeOutTimer->Start();
+                          fDataStream = nak;
+                          AcceptDatagram();
+                      }));
 }
 
 std::function<void(TPromptAnswer)> TKAVBaseCommunication::OnThisLine(std::function<void(TPromptAnswer)> aStep)
 {
-    return [this, life = std::weak_ptr<char>(fLife), line = fLineNumber, aStep = std::move(aStep)](TPromptAnswer a) {
-        if (life.expired())
-            return;
-        if (line != fLineNumber)
-            return; // the line was closed since: ClosePort has ended the question's hold
-        fAsking = false;
-        aStep(a);
-    };
+    return
+        [this, life = std::weak_ptr<char>(fLife), line = fLineNumber, aStep = std::move(aStep)](TPromptAnswer a) {
+            if (life.expired())
+                return;
+            if (line != fLineNumber)
+                return; // the line was closed since: ClosePort has ended the question's hold
+            fAsking = false;
+            aStep(a);
+        };
 }
 
 // ---- Time-out and retransmission ----
@@ -380,8 +381,8 @@ void TKAVBaseCommunication::LineGone(const QString &aReason)
 {
     if (!fConnected)
         return;
-    fConnected = false;         // nothing more goes out on it
-    fTimeOutTimer->Stop();      // nothing can answer on it
+    fConnected = false;    // nothing more goes out on it
+    fTimeOutTimer->Stop(); // nothing can answer on it
     if (IsTerminateCommand() && OnDataReady) {
         EndTerminate(); // the session was ending: it ends as the panel was asked
         return;

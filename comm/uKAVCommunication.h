@@ -220,7 +220,8 @@ public:
     // the result (False: reported). It runs at once, unless a model migration is offered: then it
     // runs once the user has answered, from the event loop, and not at all when the line was closed
     // meanwhile.
-    void VerifyCurrentPanelType(uint8_t cPanelType, uint8_t cPanelBrand, std::function<void(bool aAccepted)> aThen);
+    void VerifyCurrentPanelType(uint8_t cPanelType, uint8_t cPanelBrand,
+                                std::function<void(bool aAccepted)> aThen);
     // True when the panel's database version is at least 18 (False: reported).
     bool VerifyFirmwareVersion(int cFWDBVersion, const QString &cFWVersion);
 

@@ -55,19 +55,20 @@ void TKAVBaseCommunication::VerifyCurrentPanelType(uint8_t cPanelType, uint8_t c
     TPromptQuestion question;
     question.Text = mismatch + QString::fromLatin1(kMigrateQuestionText).arg(modelName, target);
     Prompt().AskLater(question, OnThisLine([this, settle, aThen = std::move(aThen)](TPromptAnswer aAnswer) {
-        bool result = false;
-        if (aAnswer == TPromptAnswer::paYes) {
-            ComErrorHandler(etNone);
-            if (fKAVPanel && fKAVPanel->Connection_Type() == ctComPort)
-                Prompt().NotifyLater(TPromptNotice::pnWarn, QString::fromLatin1(kRS232AfterMigrationText));
-            Host().PanelMigration(true);
-            Host().Connect_Disconnect();
-        } else {
-            result = settle();
-        }
-        Host().SetCommStatusOnTop(true);
-        aThen(result);
-    }));
+                          bool result = false;
+                          if (aAnswer == TPromptAnswer::paYes) {
+                              ComErrorHandler(etNone);
+                              if (fKAVPanel && fKAVPanel->Connection_Type() == ctComPort)
+                                  Prompt().NotifyLater(TPromptNotice::pnWarn,
+                                                       QString::fromLatin1(kRS232AfterMigrationText));
+                              Host().PanelMigration(true);
+                              Host().Connect_Disconnect();
+                          } else {
+                              result = settle();
+                          }
+                          Host().SetCommStatusOnTop(true);
+                          aThen(result);
+                      }));
 }
 
 bool TKAVBaseCommunication::VerifyFirmwareVersion(int cFWDBVersion, const QString &cFWVersion)

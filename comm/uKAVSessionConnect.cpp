@@ -370,7 +370,8 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
     ready = nullptr;
     // What the Ready posted to the window runs before the read stops settling.
     if (end && end->Hold)
-        QMetaObject::invokeMethod(fContext.get(), [hold = std::move(end->Hold)] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            fContext.get(), [hold = std::move(end->Hold)] {}, Qt::QueuedConnection);
 }
 
 void TKAVSessionManager::FinishReadEnd()

@@ -21,7 +21,8 @@ TKAVSessionManager::TNotifyEvent TKAVSessionManager::Settling(TOperationHold aHo
         // What the final step posted to the window (the Ready's handler, which may hold the session
         // for a question) runs before the hold goes.
         if (mine)
-            QMetaObject::invokeMethod(fContext.get(), [mine] {}, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                fContext.get(), [mine] {}, Qt::QueuedConnection);
     };
 }
 

@@ -53,8 +53,12 @@ public:
     bool ReplyPending() const override { return fOwner.ReplyPending(); }
     TKAVBaseCommunication *Link() const override { return fOwner.fLink; }
     void ShowInfo(const QString &aLine) override { fOwner.ShowInfo(aLine, false); }
-    void CloseSession() override { fOwner.fEnv.Host->DisconnectFromPanel([] {}); }
-    void Begin(TKAVOperation aOp, std::function<void()> aReady, std::optional<uint8_t> aFilter, quint64 aRun) override
+    void CloseSession() override
+    {
+        fOwner.fEnv.Host->DisconnectFromPanel([] {});
+    }
+    void Begin(TKAVOperation aOp, std::function<void()> aReady, std::optional<uint8_t> aFilter,
+               quint64 aRun) override
     {
         fOwner.Begin(aOp, std::move(aReady), aFilter, aRun);
     }
@@ -95,7 +99,8 @@ namespace {
 TKAVSessionEnvironment Checked(TKAVSessionEnvironment aEnv)
 {
     if (!aEnv.Host || !aEnv.StatusLog || !aEnv.ComPorts || !aEnv.Prompt || !aEnv.Channel)
-        throw EQeltError("The session manager needs a host, a status log, the COM-port map, a prompt and the edition");
+        throw EQeltError(
+            "The session manager needs a host, a status log, the COM-port map, a prompt and the edition");
     return aEnv;
 }
 
@@ -375,7 +380,8 @@ bool TKAVSessionManager::Ask(TOperationAsk aAsk)
     return fTurns.Ask(std::move(aAsk));
 }
 
-void TKAVSessionManager::Begin(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter, quint64 Run)
+void TKAVSessionManager::Begin(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter,
+                               quint64 Run)
 {
     if (Filter)
         fFilter = *Filter;

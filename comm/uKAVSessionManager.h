@@ -390,9 +390,9 @@ private:
 
     TKAVSessionEnvironment fEnv;
     std::unique_ptr<TLinkHost> fLinkHost;
-    std::unique_ptr<QObject> fContext; // queued calls of this object die with it
+    std::unique_ptr<QObject> fContext;                      // queued calls of this object die with it
     std::shared_ptr<char> fLife = std::make_shared<char>(); // answers to its questions lapse with it
-    TKAVBaseCommunication *fLink = nullptr; // the link in use, one of the three below
+    TKAVBaseCommunication *fLink = nullptr;                 // the link in use, one of the three below
     TConnectionStatusType fSMConnectionStatus = ctDisconnected;
     TConnectionStatusType fStatusAtOperationStart = ctDisconnected;
     bool fSessionError = false;
@@ -426,8 +426,8 @@ private:
         quint64 Session = 0;
     };
     std::optional<TReadEnd> fReadEnd;
-    quint64 fSessionNumber = 0;     // counts the connections begun
-    bool fTerminatePending = false; // a disconnect waits for the terminate's end to fire its Ready
+    quint64 fSessionNumber = 0;        // counts the connections begun
+    bool fTerminatePending = false;    // a disconnect waits for the terminate's end to fire its Ready
     std::optional<quint64> fEndingRun; // the run of the operation under way in the session ending
     bool fTellingSessionEnd = false;   // the Ready of the session's disconnect runs
     bool fStoppedByUser = false;

@@ -8,8 +8,7 @@ TKAVTcpIpCommunication::TKAVTcpIpCommunication(TKAVPort *AComPort, TKAVLinkEnvir
     : TKAVBaseCommunication(AComPort, std::move(Env)),
       fConnectTimer(MakeTimer(fEnv.Timers, TTimerKind::tkSingleShot,
                               [this] { ConnectFailed(QString::fromLatin1(kConnectTimedOutText)); }))
-{
-}
+{}
 
 TKAVTcpIpCommunication::~TKAVTcpIpCommunication() = default;
 
@@ -42,9 +41,7 @@ void TKAVTcpIpCommunication::Connect()
         fApdComPort->OnWinsockConnect = [this] {
             fConnectTimer->Stop();
             fApdComPort->OnWinsockError = nullptr; // a connection made is no longer a connect failure
-            fApdComPort->OnWinsockClosed = [this] {
-                LineGone(QString::fromLatin1(kPanelClosedConnectionText));
-            };
+            fApdComPort->OnWinsockClosed = [this] { LineGone(QString::fromLatin1(kPanelClosedConnectionText)); };
             fConnected = true;
             fConnectionStatus = ctConnected;
             FireEvent(OnConnected);
@@ -134,7 +131,10 @@ void TKAVTcpIpCommunication::DropGathered()
         const QByteArray key = IsEncryptionEnabled() || lateCipher ? fAccessCodeHashStr : QByteArray();
         const qsizetype announced = fTcpGatherer.Announced(key);
         if (announced > held)
-            DoInfo(QString::fromLatin1(kReplyCutDroppedText).arg(GetCommandFromByte(fCommand)).arg(held).arg(announced));
+            DoInfo(QString::fromLatin1(kReplyCutDroppedText)
+                       .arg(GetCommandFromByte(fCommand))
+                       .arg(held)
+                       .arg(announced));
         else
             DoInfo(QString::fromLatin1(kReplyCutUnreadText).arg(GetCommandFromByte(fCommand)).arg(held));
     }

@@ -20,8 +20,7 @@ const QLatin1StringView kVM36("VM36");
 
 TDefaultDevices::TDefaultDevices(const TKAVFiles &files)
     : fFiles(files), fCatalog(files), fHome(QThread::currentThread())
-{
-}
+{}
 
 TDefaultDevices::~TDefaultDevices() = default;
 

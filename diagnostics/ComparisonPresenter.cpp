@@ -32,7 +32,8 @@ QString ReadableValue(TPropDevice &aDevice, const QString &aPropName, const QStr
     qsizetype prefix = 0;
     while (prefix < aText.size() && aText[prefix].isLower())
         ++prefix;
-    return prefix > 0 && prefix <= 3 && prefix < aText.size() && aText[prefix].isUpper() ? aText.mid(prefix) : aText;
+    return prefix > 0 && prefix <= 3 && prefix < aText.size() && aText[prefix].isUpper() ? aText.mid(prefix)
+                                                                                         : aText;
 }
 
 // The value cell's text: a memo or the daylight-saving settings by a fixed caption; an editable
@@ -94,8 +95,7 @@ bool HasParent(TPropDevice &aDevice)
 
 TComparisonPresenter::TComparisonPresenter(TMapPresenter &aMap, TUserPrompt &aPrompt, IHelpViewer *aHelp)
     : fMap(aMap), fPrompt(aPrompt), fGrid(std::make_unique<TComparisonGrid>(*this, aPrompt, aHelp))
-{
-}
+{}
 
 TComparisonPresenter::~TComparisonPresenter() = default;
 
@@ -144,12 +144,9 @@ std::vector<TComparisonRow> TComparisonPresenter::Rows() const
 QColor TComparisonPresenter::DescriptionColour(TMapColour aResult)
 {
     switch (aResult) {
-    case mcError:
-        return MapColour(mcError);
-    case mcWarning:
-        return MapColour(mcWarning);
-    default:
-        return BGRColor(0xC0C0C0);
+    case mcError: return MapColour(mcError);
+    case mcWarning: return MapColour(mcWarning);
+    default: return BGRColor(0xC0C0C0);
     }
 }
 
@@ -303,8 +300,8 @@ std::vector<TExpectedCandidate> TComparisonPresenter::Candidates() const
             listed = atStart;
         if (listed)
             list.push_back({x,
-                            {QString::number(x->GetDevice_Address()), x->GetSerial_Number(), x->GetMessage_Line_1(),
-                             x->GetMessage_Line_2()}});
+                            {QString::number(x->GetDevice_Address()), x->GetSerial_Number(),
+                             x->GetMessage_Line_1(), x->GetMessage_Line_2()}});
     }
     return list;
 }
@@ -349,7 +346,8 @@ std::vector<TPropDevice *> TComparisonPresenter::GroupMembers(TPropDevice &aActu
     for (int j = 0; j < aCount; j += aStep) {
         TPropDevice *device = nullptr;
         if (k + j < groups.size())
-            device = fMap.Environment().Actual->GetDeviceBySerialNum(fMap.LoopNumber(), GroupValue(groups.at(k + j)));
+            device =
+                fMap.Environment().Actual->GetDeviceBySerialNum(fMap.LoopNumber(), GroupValue(groups.at(k + j)));
         if (!device)
             qWarning().noquote() << QStringLiteral("Select Expected: member %1 of the group of %2 is missing")
                                         .arg(j)

@@ -65,7 +65,10 @@ public:
     // The description cell's colour: red for an error, yellow for a warning, silver otherwise; its
     // text is red on the selected row of a warning.
     static QColor DescriptionColour(TMapColour aResult);
-    static bool DescriptionTextRed(TMapColour aResult, bool aSelected) { return aSelected && aResult == mcWarning; }
+    static bool DescriptionTextRed(TMapColour aResult, bool aSelected)
+    {
+        return aSelected && aResult == mcWarning;
+    }
 
     bool AcceptEnabled() const;
     bool SelectEnabled() const;

@@ -48,7 +48,8 @@ bool TDiagnosticsPresenter::IsCoModel(const QString &aModel)
     for (const char *model : {"VQ31", "VQ33", "VQ34", "VQ32"})
         if (aModel == QLatin1String(model))
             return true;
-    for (const char *model : {QELT_TR_NOOP("VQ44"), QELT_TR_NOOP("VQ42"), QELT_TR_NOOP("VQ41"), QELT_TR_NOOP("VQ43")})
+    for (const char *model :
+         {QELT_TR_NOOP("VQ44"), QELT_TR_NOOP("VQ42"), QELT_TR_NOOP("VQ41"), QELT_TR_NOOP("VQ43")})
         if (aModel == Tr(model))
             return true;
     return false;
@@ -116,11 +117,12 @@ void TDiagnosticsPresenter::AddDeviceStatusRow(int aBit, TPropDevice &aDevice)
     const TDeviceStateText state = ReadDeviceStateBits(bits, DeviceStateBitsData.data()).value(0);
     const QString model = ModelText(aDevice);
     TListItemModel row;
-    row.Caption = TranslateText(state.Type); // QELT_TR_NOOP: lookup types and the reading rules' texts
+    row.Caption = TranslateText(state.Type);       // QELT_TR_NOOP: lookup types and the reading rules' texts
     row.SubItems << TranslateText(state.Condition) // QELT_TR_NOOP: as above
                  << model << QString::number(aDevice.GetDevice_Address()) << aDevice.GetSerial_Number()
                  << aDevice.GetMessage_Line_1() << aDevice.GetMessage_Line_2() << QString::number(aDevice.LoopNum)
-                 << QString::asprintf("%.3lld", static_cast<long long>(DeviceQuality(aDevice.GetResponse_Current())))
+                 << QString::asprintf("%.3lld",
+                                      static_cast<long long>(DeviceQuality(aDevice.GetResponse_Current())))
                  << Retries([&] { return aDevice.GetHourly_Retries(); })
                  << Retries([&] { return aDevice.GetDaily_Retries(); }) << QString::number(aDevice.GetDirty())
                  << (IsCoModel(model) ? QString::number(aDevice.GetCoLifeTime()) : Tr(kNotAvailableText))
@@ -147,7 +149,8 @@ QString TDiagnosticsPresenter::DeviceStatusHint(int aRow) const
     const QChar cr = QLatin1Char('\r');
     QString hint;
     if (const std::optional<TStatusType> kind = StatusTypeFromName(data->Type)) {
-        static const std::array<const char *, 5> kSentences{kProperText, kTroubleText, kFaultText, kActiveText, nullptr};
+        static const std::array<const char *, 5> kSentences{kProperText, kTroubleText, kFaultText, kActiveText,
+                                                            nullptr};
         if (const char *sentence = kSentences[std::size_t(*kind)])
             hint += Tr(sentence);
     }

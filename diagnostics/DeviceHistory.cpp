@@ -203,7 +203,7 @@ void TDiagnosticsPresenter::AddDeviceHistoryRow(const IXMLValueType &aReading, i
     const quint32 bits = aBit < 0 ? 0 : quint32(1) << aBit;
     const TDeviceStateText state = ReadDeviceStateBits(bits, DeviceStateBitsData.data()).value(0);
     TListItemModel row;
-    row.Caption = TranslateText(state.Type); // QELT_TR_NOOP: lookup types and the reading rules' texts
+    row.Caption = TranslateText(state.Type);       // QELT_TR_NOOP: lookup types and the reading rules' texts
     row.SubItems << TranslateText(state.Condition) // QELT_TR_NOOP: as above
                  << DateTimeTextToLocal(aReading->Get_DT());
     row.ImageIndex = DeviceStatusImage(state.Type);
@@ -232,7 +232,7 @@ void TDiagnosticsPresenter::SelectDeviceHistoryRow(int aRow)
                 item.Caption = Tr(kRedLedText);
                 item.SubItems << Tr(kRedLedFault);
             } else {
-                item.Caption = TranslateText(trouble.Name);           // QELT_TR_NOOP: lookup names
+                item.Caption = TranslateText(trouble.Name);          // QELT_TR_NOOP: lookup names
                 item.SubItems << TranslateText(trouble.Description); // QELT_TR_NOOP: lookup descriptions
             }
             fTroubleBits.Items.push_back(std::move(item));

@@ -11,13 +11,10 @@ TPropDevice *Counterpart(TPropDevice &aDevice, TKAVPanelDevices &aOther, int aLo
 {
     switch (aEdition) {
     case KAV_QYX:
-    case KAV_WRT:
-        return aOther.GetDeviceByAddr(aLoop, aDevice.GetDevice_Address());
+    case KAV_WRT: return aOther.GetDeviceByAddr(aLoop, aDevice.GetDevice_Address());
     case KAV_NRV:
-    case KAV_DRL:
-        return aOther.GetDeviceBySerialNum(aLoop, aDevice.GetSerial_Number());
-    default:
-        return nullptr;
+    case KAV_DRL: return aOther.GetDeviceBySerialNum(aLoop, aDevice.GetSerial_Number());
+    default: return nullptr;
     }
 }
 
@@ -44,8 +41,7 @@ TDeviceMismatches ListDeviceMismatches(TKAVPanelDevices *aActual, TKAVPanelDevic
         lists.Unconfigured.Header.append(TranslateText(QStringLiteral("Serial Number")));
         lists.Uninstalled.Header.append(TranslateText(QStringLiteral("Serial Number")));
     }
-    lists.Uninstalled.Header
-        << TranslateText(QStringLiteral("Line 1")) << TranslateText(QStringLiteral("Line 2"));
+    lists.Uninstalled.Header << TranslateText(QStringLiteral("Line 1")) << TranslateText(QStringLiteral("Line 2"));
 
     if (aActual && aExpected && aLoop != 0) {
         for (int i = 0; i < aActual->GetNumDevices(aLoop); ++i) {

@@ -24,7 +24,8 @@ constexpr char kCardText[] = QELT_TR_NOOP("Card");
 constexpr char kLoopText[] = QELT_TR_NOOP("Loop");
 constexpr char kConnectHint1[] =
     QELT_TR_NOOP("Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.");
-constexpr char kConnectHint2[] = QELT_TR_NOOP("Set the \"RS232 TOLC Enable\" option on the panel before communicating");
+constexpr char kConnectHint2[] =
+    QELT_TR_NOOP("Set the \"RS232 TOLC Enable\" option on the panel before communicating");
 
 QString Tr(const char *aText)
 {
@@ -57,18 +58,21 @@ TDiagnosticsPresenter::TDiagnosticsPresenter(TDiagnosticsHost aHost, TDiagnostic
                                              const TKAVFiles &aFiles, TUserPrompt &aPrompt)
     : fHost(std::move(aHost)), fEnvironment(std::move(aEnvironment)), fFiles(aFiles), fPrompt(aPrompt)
 {
-    fLoopStatus = MakeList("lvLoopStatus", {QELT_TR_NOOP("Type"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Description"), QELT_TR_NOOP("Date Time")});
+    fLoopStatus = MakeList("lvLoopStatus", {QELT_TR_NOOP("Type"), QELT_TR_NOOP("Loop"),
+                                            QELT_TR_NOOP("Description"), QELT_TR_NOOP("Date Time")});
     fDevices = MakeList("lvDevices", {QELT_TR_NOOP("Device"), QELT_TR_NOOP("Model"), QELT_TR_NOOP("Loop"),
                                       QELT_TR_NOOP("S/N"), QELT_TR_NOOP("Message 1"), QELT_TR_NOOP("Message 2")});
-    fDeviceStatus = MakeList("lvDeviceStatus",
-                             {QELT_TR_NOOP("Status"), QELT_TR_NOOP("Condition"), QELT_TR_NOOP("Model"),
-                              QELT_TR_NOOP("Device"), QELT_TR_NOOP("S/N"), QELT_TR_NOOP("Message 1"),
-                              QELT_TR_NOOP("Message 2"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Quality"),
-                              QELT_TR_NOOP("Retries(Current)"), QELT_TR_NOOP("Retries(24 Hours)"),
-                              QELT_TR_NOOP("% Dirty"), QELT_TR_NOOP("CO Running Days"), QELT_TR_NOOP("Production Date")});
-    fDeviceHistory = MakeList("lvDeviceHistory", {QELT_TR_NOOP("Status"), QELT_TR_NOOP("Condition"), QELT_TR_NOOP("Date Time")});
+    fDeviceStatus =
+        MakeList("lvDeviceStatus",
+                 {QELT_TR_NOOP("Status"), QELT_TR_NOOP("Condition"), QELT_TR_NOOP("Model"), QELT_TR_NOOP("Device"),
+                  QELT_TR_NOOP("S/N"), QELT_TR_NOOP("Message 1"), QELT_TR_NOOP("Message 2"), QELT_TR_NOOP("Loop"),
+                  QELT_TR_NOOP("Quality"), QELT_TR_NOOP("Retries(Current)"), QELT_TR_NOOP("Retries(24 Hours)"),
+                  QELT_TR_NOOP("% Dirty"), QELT_TR_NOOP("CO Running Days"), QELT_TR_NOOP("Production Date")});
+    fDeviceHistory = MakeList("lvDeviceHistory",
+                              {QELT_TR_NOOP("Status"), QELT_TR_NOOP("Condition"), QELT_TR_NOOP("Date Time")});
     fTroubleBits = MakeList("lvInternalTroublebits", {QELT_TR_NOOP("Description")});
-    fCounters = MakeList("lvMessageCounters", {QELT_TR_NOOP("Message Description"), QELT_TR_NOOP("Loop"), QELT_TR_NOOP("Count"), QELT_TR_NOOP("Error")});
+    fCounters = MakeList("lvMessageCounters", {QELT_TR_NOOP("Message Description"), QELT_TR_NOOP("Loop"),
+                                               QELT_TR_NOOP("Count"), QELT_TR_NOOP("Error")});
     for (int loop = 0; loop < 4; ++loop)
         fMappingErrors[std::size_t(loop)] = MakeList("lvMappingErrorLoop", {QELT_TR_NOOP("Map Error History")});
     fFourLoopLayout = fEnvironment.Version() >= FourLoopDatabaseVersion;
@@ -103,9 +107,12 @@ bool TDiagnosticsPresenter::SetDiagnosticsPanel(const QString &aPanelName)
     ok &= Try([&] { TPanelStatus::Create(&fLookupOwner, fEnvironment); });
     if (rebind)
         ok &= Try([&] { TPanelStatus::Instance().SetFileName(files.GetDiagLoopStatusFileName(aPanelName)); });
-    ok &= Try([&] { LoadDeviceStatusLookups(&fLookupOwner, files.GetDiagDeviceStatusHistory(aPanelName), fEnvironment); });
+    ok &= Try([&] {
+        LoadDeviceStatusLookups(&fLookupOwner, files.GetDiagDeviceStatusHistory(aPanelName), fEnvironment);
+    });
     if (rebind)
-        ok &= Try([&] { DeviceStatusHistory = LoadDeviceStatusHistory(files.GetDiagDeviceStatusHistory(aPanelName)); });
+        ok &= Try(
+            [&] { DeviceStatusHistory = LoadDeviceStatusHistory(files.GetDiagDeviceStatusHistory(aPanelName)); });
     TAnalogStatus::Instance().SetEnvironment(fEnvironment);
     if (rebind)
         ok &= Try([&] { TAnalogStatus::Instance().SetFilename(files.GetDiagAnalogStatusFileName(aPanelName)); });
@@ -114,7 +121,8 @@ bool TDiagnosticsPresenter::SetDiagnosticsPanel(const QString &aPanelName)
         ok &= Try([&] { TMappingError::Instance().SetFilename(files.GetDiagMappingErrorsFileName(aPanelName)); });
     ok &= Try([&] { TMessageCounter::Create(&fLookupOwner, fEnvironment); });
     if (rebind)
-        ok &= Try([&] { TMessageCounter::Instance().SetFilename(files.GetDiagMessageCountersFileName(aPanelName)); });
+        ok &= Try(
+            [&] { TMessageCounter::Instance().SetFilename(files.GetDiagMessageCountersFileName(aPanelName)); });
     return ok;
 }
 
@@ -134,11 +142,12 @@ bool TDiagnosticsPresenter::InitializeDiagnostics()
     });
     ok = Refresh_DeviceStatus() && ok;
     ok = Try([&] {
-        Refresh_MappingErrors();
-        Refresh_MessageCounters();
-        LoadAnalogHistory();
-        ShowDeviceHistoryLists();
-    }) && ok;
+             Refresh_MappingErrors();
+             Refresh_MessageCounters();
+             LoadAnalogHistory();
+             ShowDeviceHistoryLists();
+         })
+         && ok;
     SetDiagnosticsStatusPeriod();
     return ok;
 }
@@ -204,10 +213,8 @@ bool TDiagnosticsPresenter::TabVisible(int aTab) const
     case tabMappingErrors:
         return std::any_of(fLoops.begin(), fLoops.end(),
                            [](const TLoopGauges &loop) { return loop.MappingIndicatorsVisible; });
-    case tabAdvancedCounters:
-        return fHost.AdvancedCounters && fHost.AdvancedCounters();
-    default:
-        return aTab >= 0 && aTab < TabCount;
+    case tabAdvancedCounters: return fHost.AdvancedCounters && fHost.AdvancedCounters();
+    default: return aTab >= 0 && aTab < TabCount;
     }
 }
 
@@ -235,7 +242,9 @@ bool TDiagnosticsPresenter::Available(int aLoop) const
         return true;
     if (fHost.ConnectedOrConnecting && fHost.ConnectedOrConnecting() && TPanelStatus::Exists()) {
         const TPanelStatus &status = TPanelStatus::Instance();
-        return aLoop == 2 ? status.Loop2Available() : aLoop == 3 ? status.Loop3Available() : status.Loop4Available();
+        return aLoop == 2   ? status.Loop2Available()
+               : aLoop == 3 ? status.Loop3Available()
+                            : status.Loop4Available();
     }
     return fAvailableAtShow[std::size_t(aLoop - 2)];
 }
@@ -249,8 +258,9 @@ void TDiagnosticsPresenter::UpdateLoopSelections(bool IsFormShow)
                 selected = fAvailableAtShow[std::size_t(loop - 2)];
             else {
                 const TPanelStatus &status = TPanelStatus::Instance();
-                selected = loop == 2 ? status.Loop2Available()
-                                     : loop == 3 ? status.Loop3Available() : status.Loop4Available();
+                selected = loop == 2   ? status.Loop2Available()
+                           : loop == 3 ? status.Loop3Available()
+                                       : status.Loop4Available();
             }
             selected = selected || LoopRead(loop);
         }
@@ -306,8 +316,7 @@ void TDiagnosticsPresenter::LoopCheckBoxChanged(char aGroup, int aLoop, bool aCh
         ClearHeaderSortImages(fDeviceHistory);
         ShowDeviceHistoryLists();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -410,8 +419,8 @@ void TDiagnosticsPresenter::AddLoopStatusRow(int aID, int aItem)
         return;
     }
     const qint32 loop = lookup->AsInteger(QStringLiteral("Loop"));
-    const bool shown = (loop >= 0 && loop <= 3) || aID == 29
-                       || (loop > 1 && (Available(2) || Available(3) || Available(4)));
+    const bool shown =
+        (loop >= 0 && loop <= 3) || aID == 29 || (loop > 1 && (Available(2) || Available(3) || Available(4)));
     if (!shown)
         return;
     const QString type = lookup->AsString(QStringLiteral("StatusType"));
@@ -456,10 +465,11 @@ void TDiagnosticsPresenter::Refresh_LoopStatus()
             if (now)
                 AddLoopStatusRow(id, 0);
             else {
-                auto found = std::find_if(fLoopStatus.Items.begin(), fLoopStatus.Items.end(), [&](const TListItemModel &row) {
-                    const int *data = std::any_cast<int>(&row.Data);
-                    return data && *data == id;
-                });
+                auto found = std::find_if(fLoopStatus.Items.begin(), fLoopStatus.Items.end(),
+                                          [&](const TListItemModel &row) {
+                                              const int *data = std::any_cast<int>(&row.Data);
+                                              return data && *data == id;
+                                          });
                 if (found != fLoopStatus.Items.end())
                     fLoopStatus.Items.erase(found);
             }
@@ -495,7 +505,8 @@ void TDiagnosticsPresenter::AddAnalogPoint(int aIndex)
     if (!root || aIndex < 0 || aIndex >= root->Count())
         return;
     const IXMLAnalogStatusItemType item = root->AnalogStatusItem(aIndex);
-    const std::array<double, 3> values{item->Get_AC() / 100.0, item->Get_BV() / 100.0, item->Get_CC() / 100.0 * 1000};
+    const std::array<double, 3> values{item->Get_AC() / 100.0, item->Get_BV() / 100.0,
+                                       item->Get_CC() / 100.0 * 1000};
     const QString label = DateTimeTextToLocal(item->Get_DateTime(), QStringLiteral("hh:mm:ss"));
     for (std::size_t chart = 0; chart < fAnalog.size(); ++chart) {
         TAnalogSeries &series = fAnalog[chart];

@@ -33,7 +33,7 @@ class TUserPrompt;
 
 struct TDiagnosticsHost
 {
-    std::function<QString()> CurrentPanelName;  // the main window's current panel; "" for none
+    std::function<QString()> CurrentPanelName;   // the main window's current panel; "" for none
     std::function<bool()> ConnectedOrConnecting; // the session manager's connection state
     std::function<bool()> Connected;             // ctConnected (the button then reads "Disconnect")
     std::function<bool()> AdvancedCounters;      // the setting "Diagnostics"
@@ -124,7 +124,14 @@ struct TAnalogLayout
 class TDiagnosticsPresenter
 {
 public:
-    enum TTab { tabLoopStatus, tabDeviceFaults, tabAnalogStatus, tabMappingErrors, tabAdvancedCounters, tabDeviceHistory };
+    enum TTab {
+        tabLoopStatus,
+        tabDeviceFaults,
+        tabAnalogStatus,
+        tabMappingErrors,
+        tabAdvancedCounters,
+        tabDeviceHistory
+    };
     static constexpr int TabCount = 6;
     static constexpr int MaxAnalogPoints = 14400;
     // The help context of each tab, in tab order.
@@ -173,8 +180,16 @@ public:
     void Help(int aTab) const;
     QString ConnectHint(bool aSerialConnection) const;
     // The LEDs: lit by a refresh, all off on each tick of the 1000 ms LED timer.
-    enum TLed { ledCommStatus, ledLoopStatus, ledLoopProgress, ledDeviceStatus, ledAnalogStatus,
-                ledMappingErrors, ledMessageCounters, LedCount };
+    enum TLed {
+        ledCommStatus,
+        ledLoopStatus,
+        ledLoopProgress,
+        ledDeviceStatus,
+        ledAnalogStatus,
+        ledMappingErrors,
+        ledMessageCounters,
+        LedCount
+    };
     bool LedLit(TLed aLed) const { return fLeds[std::size_t(aLed)]; }
     void LightLed(TLed aLed) { fLeds[std::size_t(aLed)] = true; }
     void LedTimerTick() { fLeds.fill(false); }
@@ -190,7 +205,10 @@ public:
     const std::array<bool, 4> &ACLoopsSelected() const { return fACLoopsSelected; }
     const std::array<bool, 4> &DHLoopsSelected() const { return fDHLoopsSelected; }
     // The boxes "DFLoopn", "ACLoopn", "DHLoopn" are shown for the loops found available.
-    bool LoopBoxVisible(int aLoop) const { return aLoop >= 1 && aLoop <= 4 && fLoopBoxVisible[std::size_t(aLoop - 1)]; }
+    bool LoopBoxVisible(int aLoop) const
+    {
+        return aLoop >= 1 && aLoop <= 4 && fLoopBoxVisible[std::size_t(aLoop - 1)];
+    }
     bool Loop2AvailableAtShow() const { return fAvailableAtShow[0]; }
     bool Loop3AvailableAtShow() const { return fAvailableAtShow[1]; }
     bool Loop4AvailableAtShow() const { return fAvailableAtShow[2]; }

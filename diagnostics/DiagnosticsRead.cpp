@@ -11,8 +11,10 @@
 
 namespace {
 
-constexpr char kReadNotCompleted[] = QELT_TR_NOOP("The refresh did not complete: the tables show the last complete refresh.");
-constexpr char kReadNotStarted[] = QELT_TR_NOOP("The refresh did not start: the tables show the last complete refresh.");
+constexpr char kReadNotCompleted[] =
+    QELT_TR_NOOP("The refresh did not complete: the tables show the last complete refresh.");
+constexpr char kReadNotStarted[] =
+    QELT_TR_NOOP("The refresh did not start: the tables show the last complete refresh.");
 
 template <typename F, typename... A>
 void Call(const F &f, A &&...a)

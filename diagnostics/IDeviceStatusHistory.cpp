@@ -34,7 +34,8 @@ TClientDataSet *LoadBitTable(QObject *aOwner, const TDiagnosticsEnvironment &aEn
 
 } // namespace
 
-void LoadDeviceStatusLookups(QObject *aOwner, const QString &aHistoryFile, const TDiagnosticsEnvironment &aEnvironment)
+void LoadDeviceStatusLookups(QObject *aOwner, const QString &aHistoryFile,
+                             const TDiagnosticsEnvironment &aEnvironment)
 {
     const char *stateTable = aEnvironment.Version() < FourLoopDatabaseVersion ? "DeviceStateBits_Lookup"
                                                                               : "DeviceStateBits_4Loop_Lookup";

@@ -38,8 +38,9 @@ class TXMLDeviceStatusType : public TXMLNodeCollectionOf<TXMLValueType>
 public:
     using TXMLNodeCollectionOf::TXMLNodeCollectionOf;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Model"),    XMLText("Serial"),   XMLText("S"),  XMLText("M1"),       XMLText("Loop"), XMLText("Device"),
-        XMLText("IsSensor"), XMLText("IsModule"), XMLText("PD"), XMLText("Comments"), XMLText("M2"),
+        XMLText("Model"), XMLText("Serial"),   XMLText("S"),        XMLText("M1"),
+        XMLText("Loop"),  XMLText("Device"),   XMLText("IsSensor"), XMLText("IsModule"),
+        XMLText("PD"),    XMLText("Comments"), XMLText("M2"),
     };
     static const TXMLElementDef Def;
     QELT_XML_TEXT(Model)

@@ -126,7 +126,9 @@ void TEnabledMap::LoadDevices()
                 Warn(QStringLiteral("device %1 has no short address and is left off the map")
                          .arg(device->GetDevice_Address()));
         } catch (const EQeltError &e) {
-            Warn(QStringLiteral("device %1 is left off the map: %2").arg(device->GetDevice_Address()).arg(e.Message()));
+            Warn(QStringLiteral("device %1 is left off the map: %2")
+                     .arg(device->GetDevice_Address())
+                     .arg(e.Message()));
         }
     }
 }
@@ -192,9 +194,7 @@ void TEnabledMap::Layout(TMapObj *a)
     FMaxRow = std::max(FMaxRow, a->fRow);
     const int r = a->fLevel * 2 + 2;
     switch (a->ChildCount()) {
-    case 0:
-        fRunCol += 2;
-        break;
+    case 0: fRunCol += 2; break;
     case 1: {
         AddConnector(a->fAddr, 0, fRunCol, r, ckVertBar);
         LayoutChildren(a, r);
@@ -206,9 +206,7 @@ void TEnabledMap::Layout(TMapObj *a)
             connector->fWireStyle = ckMultiLink;
         break;
     }
-    default:
-        LayoutChildren(a, r);
-        break;
+    default: LayoutChildren(a, r); break;
     }
 }
 

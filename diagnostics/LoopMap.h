@@ -49,8 +49,8 @@ enum TConnectorKind {
 class TMapObj
 {
 public:
-    int fParent = -1;  // short address of the next device toward the panel; 0 wired to the panel
-    int fAddr = 0;     // the device's short address; 0 the root
+    int fParent = -1;        // short address of the next device toward the panel; 0 wired to the panel
+    int fAddr = 0;           // the device's short address; 0 the root
     int fDeviceAddress = -1; // the device's Device_Address; -1 the root and placeholders
     int fRow = 1;
     int fCol = 1;

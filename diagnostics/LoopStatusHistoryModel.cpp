@@ -15,10 +15,8 @@ struct TColumnSpec
 };
 
 constexpr TColumnSpec kColumns[] = {
-    {QELT_TR_NOOP("Type"), 85, {85, 85}},
-    {QELT_TR_NOOP("Loop"), 75, {74, 0}},
-    {QELT_TR_NOOP("Description"), 240, {220, 0}},
-    {QELT_TR_NOOP("Date Time"), 250, {149, 0}},
+    {QELT_TR_NOOP("Type"), 85, {85, 85}},         {QELT_TR_NOOP("Loop"), 75, {74, 0}},
+    {QELT_TR_NOOP("Description"), 240, {220, 0}}, {QELT_TR_NOOP("Date Time"), 250, {149, 0}},
     {QELT_TR_NOOP("Status"), 80, {0, 0}},
 };
 

@@ -20,8 +20,9 @@ QString VerifiedDisplayValue(const QString &aPropName, const QString &aText, TPr
     if (!aDevice)
         return aText;
     const TDeviceTypes type = aDevice->GetDevice_Type();
-    const bool fixedAltOperation = aPropName == QLatin1String("AltOperation")
-                                   && (type == dtHeat_Supv_Smoke_Latching || type == dtHeat_Supv_Smoke_Non_Latching);
+    const bool fixedAltOperation =
+        aPropName == QLatin1String("AltOperation")
+        && (type == dtHeat_Supv_Smoke_Latching || type == dtHeat_Supv_Smoke_Non_Latching);
     const bool fixedVerification =
         (aPropName == QLatin1String("Verification") || aPropName == QLatin1String("Alt_Verification"))
         && type == dtSmoke_Verified;

@@ -30,8 +30,8 @@ struct TMapColourEntry
 
 // The legend, in its order.
 inline constexpr TMapColourEntry kMapColours[] = {
-    {mcMatched, "Matched", 0xFFFFFF},       {mcError, "Error", 0x0000FF},
-    {mcWarning, "Warning", 0x00FFFF},       {mcReconciled, "Reconciled", 0xFF8000},
+    {mcMatched, "Matched", 0xFFFFFF},           {mcError, "Error", 0x0000FF},
+    {mcWarning, "Warning", 0x00FFFF},           {mcReconciled, "Reconciled", 0xFF8000},
     {mcUnconfigured, "Unconfigured", 0xFF00FF}, {mcCommFault, "Comm Fault", 0x808080},
     {mcReleasing, "Releasing", 0x0080FF},
 };

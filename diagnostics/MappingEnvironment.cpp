@@ -27,8 +27,12 @@ TMapEnvironment KAVMapEnvironment(TKAVPanel &aExpected, TKAVPanel &aActual, TCha
     env.AddExpectedDevice = [&aExpected](int aLoop, int aAddress, TDeviceModel aModel) {
         return aExpected.AddDevice(aLoop, aAddress, aModel, true, 1);
     };
-    env.DeleteExpectedDevice = [&aExpected](int aLoop, int aAddress) { aExpected.DeleteDevice(aLoop, aAddress, true); };
-    env.MoveExpectedDevice = [&aExpected](int aLoop, int aFrom, int aTo) { aExpected.MoveDevice(aLoop, aFrom, aTo); };
+    env.DeleteExpectedDevice = [&aExpected](int aLoop, int aAddress) {
+        aExpected.DeleteDevice(aLoop, aAddress, true);
+    };
+    env.MoveExpectedDevice = [&aExpected](int aLoop, int aFrom, int aTo) {
+        aExpected.MoveDevice(aLoop, aFrom, aTo);
+    };
     // A mapping read's end saves the panel after its window has gone too: a panel freed meanwhile
     // (left for another) is not written.
     env.SaveActualPanel = [actual = QPointer<TKAVPanel>(&aActual)](QString &aError) {

@@ -491,7 +491,8 @@ void TMapPresenter::LetGoOfDevices()
 void TMapPresenter::OnMappingReadUnfinished(bool aPutBack)
 {
     fReadUnderWay = false;
-    fReadNotice = TranslateText(QString::fromLatin1(aPutBack ? kReadNotCompleted : kReadNotStarted)); // QELT_TR_NOOP
+    fReadNotice =
+        TranslateText(QString::fromLatin1(aPutBack ? kReadNotCompleted : kReadNotStarted)); // QELT_TR_NOOP
     if (aPutBack) {
         fPutBack = true;
         // The actual panel holds what its file holds again (the last complete mapping), its device

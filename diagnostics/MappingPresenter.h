@@ -104,9 +104,9 @@ struct TMapCell
     bool HasObject = false;
     QString Text;
     QColor Background{255, 255, 255};
-    int Picture = -1;          // 0 panel, 1 detector, 2 module
+    int Picture = -1;             // 0 panel, 1 detector, 2 module
     bool PictureAtBottom = false; // the panel root of the mapped layout
-    int WireKind = -1;         // connector kind, -1 none
+    int WireKind = -1;            // connector kind, -1 none
     QColor WireColour{0, 0, 0};
     bool BoxTop = false, BoxMiddle = false, BoxBottom = false;
 };

@@ -79,7 +79,8 @@ public:
         const int count = aHistory.Count();
         for (int i = 0; i < count; ++i) {
             const IXMLDeviceStatusType entry = aHistory.DeviceStatus(i);
-            Remember(entry->AttributeText("Serial"), entry->AttributeText("Loop"), entry->AttributeText("Device"), i);
+            Remember(entry->AttributeText("Serial"), entry->AttributeText("Loop"), entry->AttributeText("Device"),
+                     i);
         }
     }
     int Find(const TDeviceReading &aReading) const
@@ -119,7 +120,8 @@ void UpdateEntry(IDeviceStatusHistory::TXMLDeviceStatusType &aEntry, const TDevi
     aEntry.Set_IsModule(r.IsModule);
 }
 
-void FillNewEntry(IDeviceStatusHistory::TXMLDeviceStatusType &aEntry, const TDeviceReading &r, const QString &aComments)
+void FillNewEntry(IDeviceStatusHistory::TXMLDeviceStatusType &aEntry, const TDeviceReading &r,
+                  const QString &aComments)
 {
     aEntry.Set_Model(r.Model);
     aEntry.Set_Serial(r.Serial);
@@ -208,7 +210,8 @@ namespace {
 // One item per set bit of aBits, from bit 0 up: the fields aFirst and aSecond of the bit's row of
 // aTable (a BitPosition table), or aMissing's texts when the table or its row is missing.
 template <class T>
-QList<T> ReadBitRows(quint32 aBits, TClientDataSet *aTable, const char *aFirst, const char *aSecond, const T &aMissing)
+QList<T> ReadBitRows(quint32 aBits, TClientDataSet *aTable, const char *aFirst, const char *aSecond,
+                     const T &aMissing)
 {
     QList<T> rows;
     for (int bit = 0; bit < 32; ++bit) {
@@ -217,7 +220,8 @@ QList<T> ReadBitRows(quint32 aBits, TClientDataSet *aTable, const char *aFirst, 
         T row = aMissing;
         row.Bit = bit;
         if (aTable && aTable->FindKey(qint32(bit)))
-            row = T{bit, aTable->AsString(QString::fromLatin1(aFirst)), aTable->AsString(QString::fromLatin1(aSecond))};
+            row = T{bit, aTable->AsString(QString::fromLatin1(aFirst)),
+                    aTable->AsString(QString::fromLatin1(aSecond))};
         rows.append(row);
     }
     return rows;
@@ -230,7 +234,8 @@ QList<TDeviceStateText> ReadDeviceStateBits(quint32 aSB, TClientDataSet *aStateB
     if (aSB == 0)
         return {{-1, QString::fromLatin1(kNormalStateText), QString::fromLatin1(kNoFaultsText)}};
     return ReadBitRows(aSB, aStateBits, "Type", "Description",
-                       TDeviceStateText{0, QString::fromLatin1(kNormalStateText), QString::fromLatin1(kStateNotFoundText)});
+                       TDeviceStateText{0, QString::fromLatin1(kNormalStateText),
+                                        QString::fromLatin1(kStateNotFoundText)});
 }
 
 int DeviceStatusImage(const QString &aType)

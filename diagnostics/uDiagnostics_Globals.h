@@ -70,7 +70,8 @@ bool SortListViewByColumn(int aColumn, TListViewModel &aListView, TDeviceSortMem
 // Column 0 compares the captions, column n > 0 sub-item n - 1 (a missing one is empty). The result is
 // -1, 0 or 1 for an ascending sort and reversed for a descending one.
 // Text: letter case ignored, in the user's locale.
-int CompareListItemsAsText(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn, bool aAscending);
+int CompareListItemsAsText(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn,
+                           bool aAscending);
 // Numbers for columns 0, 3 and 11 (a text that is no integer compares as text); text elsewhere.
 int CompareListItemsAsNumbers(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn,
                               bool aAscending);

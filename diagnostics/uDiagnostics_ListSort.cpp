@@ -35,12 +35,14 @@ int RawTextCompare(const QString &a, const QString &b)
 
 } // namespace
 
-int CompareListItemsAsText(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn, bool aAscending)
+int CompareListItemsAsText(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn,
+                           bool aAscending)
 {
     return Directed(RawTextCompare(aItem1.ColumnText(aColumn), aItem2.ColumnText(aColumn)), aAscending);
 }
 
-int CompareListItemsAsNumbers(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn, bool aAscending)
+int CompareListItemsAsNumbers(const TListItemModel &aItem1, const TListItemModel &aItem2, int aColumn,
+                              bool aAscending)
 {
     if (std::find(std::begin(kNumberColumns), std::end(kNumberColumns), aColumn) != std::end(kNumberColumns)) {
         bool ok1 = false, ok2 = false;

@@ -106,7 +106,7 @@ QStringList TCorrelationModel::ResetOptions()
 TPropKAVCorrelation *TCorrelationModel::CurrentCorrelation() const
 {
     return fRelationNum >= 1 && fRelationNum <= TKAVPanel::kNumCorrelations ? CorrelationAt(fRelationNum - 1)
-                                                                           : nullptr;
+                                                                            : nullptr;
 }
 
 TPropKAVEvent *TCorrelationModel::ResetEvent() const
@@ -133,16 +133,16 @@ bool TCorrelationModel::CorrelationInUserKey(int aNumber) const
 {
     for (int k = 0; k < fPanel.GetNumUserKey(); ++k)
         if (TPropUserKey *key = fPanel.GetUserKey(k))
-            if (TMemberSet(key->GetCorrelation_Devices(), kCorrelationBits, key->Name()).Has(aNumber) ||
-                TMemberSet(key->GetCorrelation_Groups(), kCorrelationBits, key->Name()).Has(aNumber))
+            if (TMemberSet(key->GetCorrelation_Devices(), kCorrelationBits, key->Name()).Has(aNumber)
+                || TMemberSet(key->GetCorrelation_Groups(), kCorrelationBits, key->Name()).Has(aNumber))
                 return true;
     return false;
 }
 
 void TCorrelationModel::WarnInSuite()
 {
-    fPrompt.Warn(TranslateText(
-        QStringLiteral("In Suite Signal Silence may not work as intended when the Activation Count is greater than 1")));
+    fPrompt.Warn(TranslateText(QStringLiteral(
+        "In Suite Signal Silence may not work as intended when the Activation Count is greater than 1")));
 }
 
 void TCorrelationModel::StoreActivationCount(int aValue, bool aWarn)
@@ -375,7 +375,8 @@ void TCorrelationModel::AddMemberRows(TPropBase *aObj, bool aAsInput, bool aAsOu
 TRelationListRow *TCorrelationModel::AddListItem(TRelationView aView, TPropBase *aObj, bool aCheckDuplicate,
                                                  bool aNoRow, bool aWithBase, const QString &aDescription)
 {
-    TRelationListRow *row = TRelationModel::AddListItem(aView, aObj, aCheckDuplicate, aNoRow, aWithBase, aDescription);
+    TRelationListRow *row =
+        TRelationModel::AddListItem(aView, aObj, aCheckDuplicate, aNoRow, aWithBase, aDescription);
     if (row && aView == rvDestinationInputs) {
         fActivationMax = MaxActivationCount();
         if (aObj == ResetEvent())
@@ -417,9 +418,10 @@ void TCorrelationModel::ClearOutputMember(TPropBase *aObj)
 bool TCorrelationModel::MayAdd(TRelationView aSource)
 {
     const bool inUserKey = CorrelationInUserKey(fRelationNum);
-    const QString userKeyText = WithNumbers(
-        TranslateText(QStringLiteral("Correlation %d is a member of a User Key. REL devices can not be added.")),
-        {fRelationNum});
+    const QString userKeyText =
+        WithNumbers(TranslateText(
+                        QStringLiteral("Correlation %d is a member of a User Key. REL devices can not be added.")),
+                    {fRelationNum});
     const TRelationEntry *entry = Relation(fRelationNum);
     QStringList accepted;
     for (const TRelationListRow &row : fRows[aSource]) {
@@ -432,8 +434,8 @@ bool TCorrelationModel::MayAdd(TRelationView aSource)
                 const int partner = start + (position == 3 ? 4 : 2);
                 const QString partnerName = QStringLiteral("Device_%1_%2").arg(device->LoopNum).arg(partner);
                 if ((entry && entry->Helper.DeviceList.contains(partnerName)) || accepted.contains(partnerName)) {
-                    fPrompt.Inform(
-                        TranslateText(QStringLiteral("REL Pre-Release and Release devices can't be in the same correlation")));
+                    fPrompt.Inform(TranslateText(
+                        QStringLiteral("REL Pre-Release and Release devices can't be in the same correlation")));
                     return false;
                 }
                 accepted << device->Name();
@@ -445,8 +447,8 @@ bool TCorrelationModel::MayAdd(TRelationView aSource)
         } else if (auto *zone = dynamic_cast<TPropKAVZone *>(row.Obj); zone && inUserKey) {
             bool holdsREL = false;
             ForEachDevice([&](TPropDevice &d) {
-                holdsREL = holdsREL ||
-                           (d.GetModel() == KOVA_REL && TMemberSet::OfMask(d.GetZone(), 64).Has(zone->ZoneNum));
+                holdsREL = holdsREL
+                           || (d.GetModel() == KOVA_REL && TMemberSet::OfMask(d.GetZone(), 64).Has(zone->ZoneNum));
             });
             if (holdsREL) {
                 fPrompt.Inform(userKeyText);

@@ -32,10 +32,14 @@ struct TLabel
     const char *Text;
 };
 constexpr TLabel kLabels[] = {
-    {"lblAdjustment", QELT_TR_NOOP("Adjustment")}, {"lblMinute", QELT_TR_NOOP("Minute(s)")},
-    {"pnlDSTStart", QELT_TR_NOOP("Start")},        {"Panel1", QELT_TR_NOOP("End")},
-    {"pnlDSTMonth", QELT_TR_NOOP("Month")},        {"pnlDSTWeek", QELT_TR_NOOP("Week")},
-    {"pnlDSTDay", QELT_TR_NOOP("Day")},            {"pnlDSTHour", QELT_TR_NOOP("Hour")},
+    {"lblAdjustment", QELT_TR_NOOP("Adjustment")},
+    {"lblMinute", QELT_TR_NOOP("Minute(s)")},
+    {"pnlDSTStart", QELT_TR_NOOP("Start")},
+    {"Panel1", QELT_TR_NOOP("End")},
+    {"pnlDSTMonth", QELT_TR_NOOP("Month")},
+    {"pnlDSTWeek", QELT_TR_NOOP("Week")},
+    {"pnlDSTDay", QELT_TR_NOOP("Day")},
+    {"pnlDSTHour", QELT_TR_NOOP("Hour")},
 };
 
 // The scratch object's field by value name; its ordinal.
@@ -43,7 +47,9 @@ int IndexOf(const char *aField, const QString &aText)
 {
     TConvDaylightSaving conv;
     conv.SetPropValue(QString::fromLatin1(aField), aText);
-    return conv.FindProp(QString::fromLatin1(aField))->Enum()->FindOrdinal(conv.GetPropValue(QString::fromLatin1(aField)));
+    return conv.FindProp(QString::fromLatin1(aField))
+        ->Enum()
+        ->FindOrdinal(conv.GetPropValue(QString::fromLatin1(aField)));
 }
 
 QString NameOf(const char *aField, int aOrdinal)
@@ -65,12 +71,30 @@ bool IsNumber(const QString &aText, int &aValue)
 
 TConvDaylightSaving::TConvDaylightSaving(QObject *aOwner) : TPropBase(aOwner) {}
 
-int MonthIndex(const QString &aText) { return IndexOf("Month", aText); }
-int WeekIndex(const QString &aText) { return IndexOf("Week", aText); }
-int DayIndex(const QString &aText) { return IndexOf("Day", aText); }
-QString MonthName(int aOrdinal) { return NameOf("Month", aOrdinal); }
-QString WeekName(int aOrdinal) { return NameOf("Week", aOrdinal); }
-QString DayName(int aOrdinal) { return NameOf("Day", aOrdinal); }
+int MonthIndex(const QString &aText)
+{
+    return IndexOf("Month", aText);
+}
+int WeekIndex(const QString &aText)
+{
+    return IndexOf("Week", aText);
+}
+int DayIndex(const QString &aText)
+{
+    return IndexOf("Day", aText);
+}
+QString MonthName(int aOrdinal)
+{
+    return NameOf("Month", aOrdinal);
+}
+QString WeekName(int aOrdinal)
+{
+    return NameOf("Week", aOrdinal);
+}
+QString DayName(int aOrdinal)
+{
+    return NameOf("Day", aOrdinal);
+}
 
 TDaylightSavingModel::TDaylightSavingModel(TUserPrompt &aPrompt) : fPrompt(aPrompt)
 {

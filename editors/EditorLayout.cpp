@@ -182,8 +182,7 @@ class TLayoutWalk
 public:
     TLayoutWalk(TFormsIniFile &aIni, const QString &aSection, int aKinds)
         : fIni(aIni), fSection(aSection), fKinds(aKinds)
-    {
-    }
+    {}
 
     void Save(const ILayoutControl &aContainer)
     {
@@ -205,8 +204,7 @@ public:
                 fIni.WriteString(fSection, name + QLatin1String(".ColWidths"), text);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
             if (!child->Windowed())
                 continue;
@@ -235,21 +233,22 @@ public:
                 break;
             }
             case lkPageControl: {
-                const int page = fIni.ReadInteger(fSection, name + QLatin1String(".ActivePage"), child->ActivePage());
+                const int page =
+                    fIni.ReadInteger(fSection, name + QLatin1String(".ActivePage"), child->ActivePage());
                 if (page >= 0 && page < child->PageCount())
                     child->SetActivePage(page);
                 break;
             }
             case lkStringGrid:
             case lkListView: {
-                const QList<int> widths = ParseColWidths(fIni.ReadString(fSection, name + QLatin1String(".ColWidths"), {}));
+                const QList<int> widths =
+                    ParseColWidths(fIni.ReadString(fSection, name + QLatin1String(".ColWidths"), {}));
                 const int columns = int(child->ColumnWidths().size());
                 for (int c = 0; c < widths.size() && c < columns; ++c)
                     child->SetColumnWidth(c, widths[c]);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
             if (!child->Windowed())
                 continue;
@@ -283,8 +282,8 @@ private:
     void RestoreBounds(ILayoutControl &aControl, const QString &aName)
     {
         const TLayoutBounds b = aControl.Bounds();
-        const bool zoneBottom = aName == QLatin1String(kZoneBottomPanel) &&
-                                fSection.compare(QLatin1String(kZoneSection), Qt::CaseInsensitive) == 0;
+        const bool zoneBottom = aName == QLatin1String(kZoneBottomPanel)
+                                && fSection.compare(QLatin1String(kZoneSection), Qt::CaseInsensitive) == 0;
         int top = fIni.ReadInteger(fSection, aName + QLatin1String(".Top"), b.Top);
         if (zoneBottom && top == b.Top)
             top -= kZoneBottomShift;

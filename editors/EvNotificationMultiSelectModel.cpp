@@ -25,8 +25,8 @@ QString TEvNotificationMultiSelectModel::Caption() const
 {
     static const char *const kKinds[] = {QELT_TR_NOOP("Events"), QELT_TR_NOOP("Correlations"),
                                          QELT_TR_NOOP("Zones")};
-    return TranslateText(QStringLiteral("Multi-select Event Notification: ")) +
-           TranslateText(QString::fromLatin1(kKinds[int(fType)])); // a kind's name: QELT_TR_NOOP
+    return TranslateText(QStringLiteral("Multi-select Event Notification: "))
+           + TranslateText(QString::fromLatin1(kKinds[int(fType)])); // a kind's name: QELT_TR_NOOP
 }
 
 QString TEvNotificationMultiSelectModel::IDCaption()

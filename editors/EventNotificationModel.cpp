@@ -11,9 +11,12 @@ QString TEventNotificationModel::Caption()
 }
 
 TEventNotificationModel::TEventNotificationModel(IHelpViewer &aHelp, TUserPrompt &aPrompt)
-    : fHelp(aHelp), fString(std::make_unique<TPropStringEditorModel>()),
-      fInteger(std::make_unique<TPropIntegerEditorModel>(aPrompt)), fHex(std::make_unique<TPropHexEditorModel>()),
-      fEnum(std::make_unique<TPropEnumEditorModel>(aPrompt)), fCID(std::make_unique<TPropCIDEditorModel>())
+    : fHelp(aHelp),
+      fString(std::make_unique<TPropStringEditorModel>()),
+      fInteger(std::make_unique<TPropIntegerEditorModel>(aPrompt)),
+      fHex(std::make_unique<TPropHexEditorModel>()),
+      fEnum(std::make_unique<TPropEnumEditorModel>(aPrompt)),
+      fCID(std::make_unique<TPropCIDEditorModel>())
 {
     fEnum->OnTranslate = [](const QString &aText) { return TranslateText(aText); }; // a value's text: QELT_TR_NOOP
 }
@@ -174,9 +177,10 @@ TPropEnumEditorModel &TEventNotificationModel::EnumEditor() const
 
 void TEventNotificationModel::HideEditors()
 {
-    for (TPropEditorModel *e : {static_cast<TPropEditorModel *>(fString.get()), static_cast<TPropEditorModel *>(fInteger.get()),
-                                static_cast<TPropEditorModel *>(fHex.get()), static_cast<TPropEditorModel *>(fEnum.get()),
-                                static_cast<TPropEditorModel *>(fCID.get())}) {
+    for (TPropEditorModel *e :
+         {static_cast<TPropEditorModel *>(fString.get()), static_cast<TPropEditorModel *>(fInteger.get()),
+          static_cast<TPropEditorModel *>(fHex.get()), static_cast<TPropEditorModel *>(fEnum.get()),
+          static_cast<TPropEditorModel *>(fCID.get())}) {
         if (e->Visible()) {
             e->SetVisible(false);
             try {

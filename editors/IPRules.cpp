@@ -49,8 +49,10 @@ struct TLimit
     int MaxLen, Min, Max;
     const char *Error;
 };
-constexpr TLimit kVorndalLimits[] = {{"Hello_Time", 3, 10, 255, kHelloRange}, {"Time_Out", 3, 31, 255, kTimeOutRange}};
-constexpr TLimit kSurGardLimits[] = {{"Hello_Time", 4, 1, 7200, kHelloRange}, {"Time_Out", 5, 1, 86400, kTimeOutRange}};
+constexpr TLimit kVorndalLimits[] = {{"Hello_Time", 3, 10, 255, kHelloRange},
+                                     {"Time_Out", 3, 31, 255, kTimeOutRange}};
+constexpr TLimit kSurGardLimits[] = {{"Hello_Time", 4, 1, 7200, kHelloRange},
+                                     {"Time_Out", 5, 1, 86400, kTimeOutRange}};
 
 constexpr const char *kSecureProps[] = {"Secure_Communication", "Encryption_Key", "Response_Time",
                                         "Receiver_Account_Code"};
@@ -108,8 +110,8 @@ bool IsDuplicateAddress(const TKAVPanel *aPanel, TPropBase *aProp)
         TPropKAVIPAccount *other = aPanel->GetPropKAVIPAccounts(n);
         if (!other || other == account || n == account->GetAccount_Index())
             continue;
-        if (other->GetIP1() == account->GetIP1() && other->GetIP2() == account->GetIP2() && other->GetIP3() == account->GetIP3() &&
-            other->GetIP4() == account->GetIP4())
+        if (other->GetIP1() == account->GetIP1() && other->GetIP2() == account->GetIP2()
+            && other->GetIP3() == account->GetIP3() && other->GetIP4() == account->GetIP4())
             return true;
     }
     return false;
@@ -130,19 +132,19 @@ bool SetDefaultstoIPReceiverProperties(TKAVPanel &aPanel, int aNum, QString &aEr
                       {"Receiver_Number", N(2)},
                       {"Line_Number", N(2)},
                       {"Receiver_Type", inactive}},
-                     aError) &&
-               Write(*account,
-                     {{"Account_ID", QStringLiteral("FFFF")},
-                      {"Account_Restoration", yes},
-                      {"Account_Reporting", device},
-                      {"IP1", N(192)},
-                      {"IP2", N(168)},
-                      {"IP3", N(1)},
-                      {"IP4", N(254)},
-                      {"TCP_IP_Port", N(kReceiverPort)},
-                      {"Secure_Communication", no},
-                      {"SecReceiver", no}},
-                     aError);
+                     aError)
+               && Write(*account,
+                        {{"Account_ID", QStringLiteral("FFFF")},
+                         {"Account_Restoration", yes},
+                         {"Account_Reporting", device},
+                         {"IP1", N(192)},
+                         {"IP2", N(168)},
+                         {"IP3", N(1)},
+                         {"IP4", N(254)},
+                         {"TCP_IP_Port", N(kReceiverPort)},
+                         {"Secure_Communication", no},
+                         {"SecReceiver", no}},
+                        aError);
     const QString tenZeros(10, u'0');
     return Write(*dialer,
                  {{"Hello_Time", N(60)},
@@ -157,26 +159,26 @@ bool SetDefaultstoIPReceiverProperties(TKAVPanel &aPanel, int aNum, QString &aEr
                   {"Test_Mode", no},
                   {"Transmission_Test_Time", QStringLiteral("12:00")},
                   {"Transmission_Test_Frequency", N(1)}},
-                 aError) &&
-           Write(*account,
-                 {{"Account_ID", QStringLiteral("0000")},
-                  {"Account_Restoration", yes},
-                  {"Account_Reporting", device},
-                  {"IP1", N(192)},
-                  {"IP2", N(168)},
-                  {"IP3", N(1)},
-                  {"IP4", N(254)},
-                  {"TCP_IP_Port", N(kReceiverPort)},
-                  {"Secure_Communication", yes},
-                  {"Sec_Secure_Communication", yes},
-                  {"Encryption_Key", NoKey()},
-                  {"Sec_Encryption_Key", NoKey()},
-                  {"Receiver_Account_Code", tenZeros},
-                  {"Sec_Receiver_Account_Code", tenZeros},
-                  {"Response_Time", N(5)},
-                  {"Sec_Response_Time", N(5)},
-                  {"SecReceiver", no}},
-                 aError);
+                 aError)
+           && Write(*account,
+                    {{"Account_ID", QStringLiteral("0000")},
+                     {"Account_Restoration", yes},
+                     {"Account_Reporting", device},
+                     {"IP1", N(192)},
+                     {"IP2", N(168)},
+                     {"IP3", N(1)},
+                     {"IP4", N(254)},
+                     {"TCP_IP_Port", N(kReceiverPort)},
+                     {"Secure_Communication", yes},
+                     {"Sec_Secure_Communication", yes},
+                     {"Encryption_Key", NoKey()},
+                     {"Sec_Encryption_Key", NoKey()},
+                     {"Receiver_Account_Code", tenZeros},
+                     {"Sec_Receiver_Account_Code", tenZeros},
+                     {"Response_Time", N(5)},
+                     {"Sec_Response_Time", N(5)},
+                     {"SecReceiver", no}},
+                    aError);
 }
 
 void HideandShowIPReceiverProperties(TKAVPanel &aPanel, int aNum)
@@ -273,7 +275,8 @@ bool ConfigurationChangesOnCMSPathChange(TKAVPanel *aPanel, TCMSPathType aPath, 
 
 // ---------------------------------------------------------------- The inspector's hooks
 
-TIPRulesBinding::TIPRulesBinding(TObjectInspectorModel &aModel) : fModel(aModel), fIPOnly(std::make_shared<bool>(false))
+TIPRulesBinding::TIPRulesBinding(TObjectInspectorModel &aModel)
+    : fModel(aModel), fIPOnly(std::make_shared<bool>(false))
 {
     TObjectInspectorModel *model = &aModel;
     auto report = [model](TPropEditorModel &aSender, const QString &aError) {
@@ -292,8 +295,8 @@ TIPRulesBinding::TIPRulesBinding(TObjectInspectorModel &aModel) : fModel(aModel)
     aModel.OnSecondaryAccountSelectionChange = [model, report](TPropEditorModel &aSender) {
         auto *account = dynamic_cast<TPropKAVIPAccount *>(aSender.Prop());
         QString error;
-        if (model->KAVPanel && account && account->IPAccountIndex > 0 &&
-            !IPRules::SetDefaultstoSecondaryAccount(*model->KAVPanel, account->IPAccountIndex, error))
+        if (model->KAVPanel && account && account->IPAccountIndex > 0
+            && !IPRules::SetDefaultstoSecondaryAccount(*model->KAVPanel, account->IPAccountIndex, error))
             report(aSender, error);
     };
     std::shared_ptr<bool> ipOnly = fIPOnly;

@@ -81,8 +81,8 @@ bool KAVSystemEventShown(const TKAVSystemEventFacts &aFacts, const QString &aEve
             return false;
     }
     for (const TVersionedRange &r : kVersioned)
-        if (Within(id, r.Low, r.High) && (r.EveryModel || !VersionFree(aFacts.Model)) &&
-            VersionOr(aFacts.DatabaseVersion, r.FirstVersion) < r.FirstVersion)
+        if (Within(id, r.Low, r.High) && (r.EveryModel || !VersionFree(aFacts.Model))
+            && VersionOr(aFacts.DatabaseVersion, r.FirstVersion) < r.FirstVersion)
             return false;
     return true;
 }

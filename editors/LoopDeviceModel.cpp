@@ -201,7 +201,8 @@ void TLoopDeviceModel::FillModelLists()
                 continue;
             // A catalogue row's switch variant gives a second default device of the same model: the
             // list names each model once.
-            if (std::any_of(out.cbegin(), out.cend(), [model](const TLoopModelItem &aItem) { return aItem.Model == model; }))
+            if (std::any_of(out.cbegin(), out.cend(),
+                            [model](const TLoopModelItem &aItem) { return aItem.Model == model; }))
                 continue;
             const bool moduleImage = aModules || (!qyxWrt && model == KOVA_VQ18);
             out.append({e.Text, model, moduleImage ? 1 : 0});
@@ -614,9 +615,9 @@ void TLoopDeviceModel::MoveDevice(int aFrom, int aTo, bool aFromButton)
         return;
     if (fChannel == KAV_QYX) {
         // Yes/No from the button, OK/Cancel when dragging; only the first proceeds.
-        const QString text = Tr(QELT_TR_NOOP(
-            "Changing a device address will result in an unconfigured trouble on the panel.\r\nDo "
-            "you want to continue?"));
+        const QString text =
+            Tr(QELT_TR_NOOP("Changing a device address will result in an unconfigured trouble on the panel.\r\nDo "
+                            "you want to continue?"));
         const bool proceed = aFromButton
                                  ? fPrompt.Ask(text, false) == TPromptAnswer::paYes
                                  : fPrompt.Choose(text, {Tr(QELT_TR_NOOP("OK")), Tr(QELT_TR_NOOP("Cancel"))}) == 0;

@@ -36,7 +36,8 @@ std::unique_ptr<TPropNotification> TNotificationMerge::Merge(TPropNotification &
     return merged;
 }
 
-TOwnedNotifications TNotificationMerge::MergeRelation(const TNotificationList &aShown, const TNotificationList &aNew)
+TOwnedNotifications TNotificationMerge::MergeRelation(const TNotificationList &aShown,
+                                                      const TNotificationList &aNew)
 {
     TOwnedNotifications set;
     if (aShown.isEmpty() || aNew.isEmpty())
@@ -53,7 +54,8 @@ TOwnedNotifications TNotificationMerge::MergeRelation(const TNotificationList &a
 }
 
 TOwnedNotifications TNotificationMerge::MergeEvents(const TNotificationList &aShown,
-                                                    const QList<TNotificationList> &aSelected, QStringList &aCollected)
+                                                    const QList<TNotificationList> &aSelected,
+                                                    QStringList &aCollected)
 {
     TOwnedNotifications set;
     aCollected.clear();

@@ -36,8 +36,8 @@ public:
     static TOwnedNotifications MergeRelation(const TNotificationList &aShown, const TNotificationList &aNew);
     // System events: the two-pass build over every selected event's rows, with the event names
     // placed so far collected in aCollected (emptied first).
-    static TOwnedNotifications MergeEvents(const TNotificationList &aShown, const QList<TNotificationList> &aSelected,
-                                           QStringList &aCollected);
+    static TOwnedNotifications MergeEvents(const TNotificationList &aShown,
+                                           const QList<TNotificationList> &aSelected, QStringList &aCollected);
     // For every target row matching a shown row by event name, every column not flagged on the
     // shown row is copied. Returns the number of values written.
     static int Apply(const TNotificationList &aShown, const TNotificationList &aTarget);

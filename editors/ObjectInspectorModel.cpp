@@ -71,8 +71,8 @@ struct TMaskedRow
     const char *Name;
 };
 constexpr TMaskedRow kMaskedRows[] = {
-    {btHex, "Password"},       {btHex, "Level_1_Password"},         {btHex, "Level_2_Password"},
-    {btHex, "Encryption_Key"}, {btHex, "Sec_Encryption_Key"},       {btCID, "Annunciator_Password"},
+    {btHex, "Password"},       {btHex, "Level_1_Password"},   {btHex, "Level_2_Password"},
+    {btHex, "Encryption_Key"}, {btHex, "Sec_Encryption_Key"}, {btCID, "Annunciator_Password"},
     {btpassword, "Password"},
 };
 
@@ -219,8 +219,8 @@ void TObjectInspectorModel::ClearEditorProps()
     ShowEditors(false);
     for (auto &[kind, editor] : fEditors) {
         editor->SetPropObject(nullptr);
-        if (kind == TPropEditorKind::ekEnum || kind == TPropEditorKind::ekPhone || kind == TPropEditorKind::ekDate ||
-            kind == TPropEditorKind::ekTime)
+        if (kind == TPropEditorKind::ekEnum || kind == TPropEditorKind::ekPhone || kind == TPropEditorKind::ekDate
+            || kind == TPropEditorKind::ekTime)
             editor->SetProp(nullptr, editor->PropName());
     }
 }
@@ -335,7 +335,8 @@ void TObjectInspectorModel::ShowHelpOfRow()
         ShowHelpTopic(&fHelp, *fProp, name, fHelpTopic);
 }
 
-void TObjectInspectorModel::ShowHelpTopic(IHelpViewer *aHelp, const TPropBase &aProp, const QString &aName, QString &aShown)
+void TObjectInspectorModel::ShowHelpTopic(IHelpViewer *aHelp, const TPropBase &aProp, const QString &aName,
+                                          QString &aShown)
 {
     const QString topic = (aHelp ? aHelp->HelpTopicBase() : QString()) + aProp.HelpFileName(aName);
     if (topic == aShown)
@@ -571,11 +572,13 @@ void TObjectInspectorModel::PlaceEditor()
         break;
     default: break;
     }
-    if (kind == TPropEditorKind::ekString && (name == QLatin1String("Panel_Name") || name == QLatin1String("ItemName")))
+    if (kind == TPropEditorKind::ekString
+        && (name == QLatin1String("Panel_Name") || name == QLatin1String("ItemName")))
         editor.SetAllowOnExitProcessing(false);
     if (kind == TPropEditorKind::ekInteger) {
         const QString upper = name.toUpper();
-        if ((upper == QLatin1String("TCP_IP_PORT") || upper == QLatin1String("SEC_TCP_IP_PORT")) && IsDuplicatePort)
+        if ((upper == QLatin1String("TCP_IP_PORT") || upper == QLatin1String("SEC_TCP_IP_PORT"))
+            && IsDuplicatePort)
             IntegerEditor().IsDupPort = IsDuplicatePort;
     }
     if (kind == TPropEditorKind::ekEnum) {
@@ -667,8 +670,8 @@ void TObjectInspectorModel::GeneratePassword()
         return;
     TPropPasswordEditorModel &editor = PasswordEditor();
     const QString password = fServices.NewTemporaryPassword ? fServices.NewTemporaryPassword() : QString();
-    const QString hash = password.isEmpty() || !fServices.HashPassword ? QString()
-                                                                         : fServices.HashPassword(*fProp, password);
+    const QString hash =
+        password.isEmpty() || !fServices.HashPassword ? QString() : fServices.HashPassword(*fProp, password);
     if (hash.isEmpty()) {
         SystemBeep();
         return;
@@ -795,8 +798,9 @@ bool TObjectInspectorModel::OpenEdit(TOpenEdit aStep)
     if (closed)
         return true; // what the objects hold stands; nothing typed is taken over it
     const auto refused = [this] {
-        return std::any_of(fEditors.begin(), fEditors.end(),
-                           [](const auto &aEntry) { return aEntry.second->Visible() && aEntry.second->Refused(); });
+        return std::any_of(fEditors.begin(), fEditors.end(), [](const auto &aEntry) {
+            return aEntry.second->Visible() && aEntry.second->Refused();
+        });
     };
     const bool left = refused(); // the focus moved out just before (a click elsewhere, Tab)
     // Every open editor's exit step, whatever its kind.

@@ -26,8 +26,8 @@ bool IsDigit(char16_t aKey)
 
 bool IsAccountCode(const QString &aPropName)
 {
-    return aPropName == QLatin1String("Receiver_Account_Code") ||
-           aPropName == QLatin1String("Sec_Receiver_Account_Code");
+    return aPropName == QLatin1String("Receiver_Account_Code")
+           || aPropName == QLatin1String("Sec_Receiver_Account_Code");
 }
 
 } // namespace
@@ -218,13 +218,9 @@ char16_t TPropEditorModel::KeyPress(char16_t aKey)
     return aKey;
 }
 
-void TPropEditorModel::KeyUp(int)
-{
-}
+void TPropEditorModel::KeyUp(int) {}
 
-void TPropEditorModel::Enter()
-{
-}
+void TPropEditorModel::Enter() {}
 
 void TPropEditorModel::Leave()
 {
@@ -303,8 +299,8 @@ void TPropStringEditorModel::Enter()
 
 char16_t TPropModemPhoneEditorModel::KeyPress(char16_t aKey)
 {
-    if (aKey == kKeyCtrlC || aKey == kKeyBackspace || aKey == kKeyCtrlV || aKey == u'#' || aKey == u'*' ||
-        aKey == u',' || IsDigit(aKey))
+    if (aKey == kKeyCtrlC || aKey == kKeyBackspace || aKey == kKeyCtrlV || aKey == u'#' || aKey == u'*'
+        || aKey == u',' || IsDigit(aKey))
         return aKey;
     SystemBeep();
     return 0;
@@ -325,8 +321,8 @@ char16_t TPropNameEditorModel::NameChar(char16_t aKey)
 {
     if (aKey == u' ')
         return u'_';
-    if ((aKey >= 33 && aKey <= 44) || aKey == 46 || aKey == 47 || (aKey >= 58 && aKey <= 60) ||
-        (aKey >= 62 && aKey <= 64) || aKey == 92 || aKey == 94 || (aKey >= 123 && aKey <= 126))
+    if ((aKey >= 33 && aKey <= 44) || aKey == 46 || aKey == 47 || (aKey >= 58 && aKey <= 60)
+        || (aKey >= 62 && aKey <= 64) || aKey == 92 || aKey == 94 || (aKey >= 123 && aKey <= 126))
         return 0;
     return aKey;
 }

@@ -270,8 +270,7 @@ class TPropIntegerEditorModel final : public TPropStringEditorModel
 public:
     explicit TPropIntegerEditorModel(TUserPrompt &aPrompt)
         : TPropStringEditorModel(TPropEditorKind::ekInteger), fPrompt(aPrompt)
-    {
-    }
+    {}
     bool KeyDown(int aKey, bool aShift) override;
     char16_t KeyPress(char16_t aKey) override;
     void KeyUp(int aKey) override;

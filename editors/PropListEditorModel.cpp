@@ -51,8 +51,7 @@ QString ComPortShownText(const QString &aPortName, const QString &aShown, const 
 
 TPropEnumEditorModel::TPropEnumEditorModel(TUserPrompt &aPrompt)
     : TPropEditorModel(TPropEditorKind::ekEnum), fPrompt(aPrompt)
-{
-}
+{}
 
 void TPropEnumEditorModel::SetProp(TPropBase *aProp, const QString &aPropName)
 {
@@ -224,7 +223,7 @@ void TPropEnumEditorModel::ProcessOnChange()
     const int value = fItems[fItemIndex].Value;
     const TPropInfo *info = fProp->FindProp(fPropName);
     const QString name = info && info->Enum() && info->Enum()->IsValidOrdinal(value) ? info->Enum()->Name(value)
-                                                                                       : QString::number(value);
+                                                                                     : QString::number(value);
     WriteValue(fProp->Value(fPropName, name));
     FillItems();
     if (changed && OnSelectionChange)
@@ -254,9 +253,10 @@ void TPropEnumEditorModel::SearchByKey(char16_t aKey)
             if (StartsWith(fItems[i].Text, key))
                 found = i;
     } else {
-        const int from = std::max<int>(0, int(std::find_if(fItems.begin(), fItems.end(),
-                                                            [&](const TEnumItem &i) { return i.Text == LastSelItm; }) -
-                                              fItems.begin()));
+        const int from =
+            std::max<int>(0, int(std::find_if(fItems.begin(), fItems.end(),
+                                              [&](const TEnumItem &i) { return i.Text == LastSelItm; })
+                                 - fItems.begin()));
         for (int i = from; i < fItems.size() && found < 0; ++i)
             if (StartsWith(fItems[i].Text, key) && fItems[i].Text != LastSelItm)
                 found = i;
@@ -347,8 +347,12 @@ QString TPropDateTimeEditorModel::Format() const
 QDateTime TPropDateTimeEditorModel::Value() const
 {
     const QString text = Text().trimmed();
-    const QString formats[] = {Format(),           QStringLiteral("M/d/yyyy"),   QStringLiteral("M/d/yy"),
-                               QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"), QStringLiteral("h:mm AP"),
+    const QString formats[] = {Format(),
+                               QStringLiteral("M/d/yyyy"),
+                               QStringLiteral("M/d/yy"),
+                               QStringLiteral("H:mm"),
+                               QStringLiteral("H:mm:ss"),
+                               QStringLiteral("h:mm AP"),
                                QStringLiteral("h:mm:ss AP")};
     for (const QString &format : formats) {
         if (Kind() == TPropEditorKind::ekDate) {
@@ -368,8 +372,8 @@ void TPropDateTimeEditorModel::Change(const QDateTime &aValue)
 {
     if (!fProp || !aValue.isValid())
         return;
-    const QString text = Kind() == TPropEditorKind::ekDate ? aValue.date().toString(Format())
-                                                            : aValue.time().toString(Format());
+    const QString text =
+        Kind() == TPropEditorKind::ekDate ? aValue.date().toString(Format()) : aValue.time().toString(Format());
     SetText(text);
     WriteValue(text);
 }

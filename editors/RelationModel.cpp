@@ -41,7 +41,8 @@ TMemberSet::TMemberSet(const QString &aHex, int aBits, const QString &aWhat) : f
         bool ok = false;
         const int digit = QString(text[i]).toInt(&ok, 16);
         if (!ok) {
-            qWarning().noquote() << QStringLiteral("The relation set \"%1\" of %2 is not hexadecimal; read as empty")
+            qWarning().noquote() << QStringLiteral(
+                                        "The relation set \"%1\" of %2 is not hexadecimal; read as empty")
                                         .arg(aHex, aWhat.isEmpty() ? QStringLiteral("an object") : aWhat);
             std::fill(fBits.begin(), fBits.end(), false);
             return;
@@ -140,8 +141,8 @@ QString TRelationModel::Caption() const
 
 QStringList TRelationModel::DeviceColumns()
 {
-    static const char *const kColumns[] = {"Group", "Description", "Loop", "Address", "Type", "Message line 1",
-                                           "Message line 2"};
+    static const char *const kColumns[] = {"Group", "Description",    "Loop",          "Address",
+                                           "Type",  "Message line 1", "Message line 2"};
     QStringList list;
     for (const char *c : kColumns)
         list << TranslateText(QString::fromLatin1(c)); // column captions: QELT_TR_NOOP
@@ -160,14 +161,15 @@ QStringList TRelationModel::RelationColumns() const
 
 QString TRelationModel::FilterCaption(TRelationFilter aFilter)
 {
-    static const char *const kCaptions[] = {"Detector", "Module", "Event", "Zone", "Module", "NAC",
-                                            "Relay / Sounders"};
+    static const char *const kCaptions[] = {"Detector", "Module", "Event",           "Zone",
+                                            "Module",   "NAC",    "Relay / Sounders"};
     return TranslateText(QString::fromLatin1(kCaptions[aFilter])); // filter captions: QELT_TR_NOOP
 }
 
 QString TRelationModel::FilterHint(TRelationFilter aFilter)
 {
-    static const char *const kHints[] = {"Show Detectors", "Show Modules", "Show Events", "Show Zones", "", "", ""};
+    static const char *const kHints[] = {
+        "Show Detectors", "Show Modules", "Show Events", "Show Zones", "", "", ""};
     const QString hint = QString::fromLatin1(kHints[aFilter]);
     return hint.isEmpty() ? hint : TranslateText(hint); // filter hints: QELT_TR_NOOP
 }
@@ -211,8 +213,8 @@ QString TRelationModel::RowHint(TRelationView aView, int aRow) const
 {
     if (aRow < 0 || aRow >= fRows[aView].size())
         return {};
-    static const char *const kParts[] = {"Group: ", "Description: ", "Loop: ", "Address: ", "Type: ",
-                                         "Message Line 1: ", "Message Line 2: "};
+    static const char *const kParts[] = {"Group: ", "Description: ",    "Loop: ",          "Address: ",
+                                         "Type: ",  "Message Line 1: ", "Message Line 2: "};
     QStringList parts;
     const TRelationListRow &row = fRows[aView][aRow];
     for (int c = 0; c < 7; ++c)
@@ -316,18 +318,22 @@ bool TRelationModel::IsSpareInOutModule(TPropDevice &aDevice)
 bool TRelationModel::IsCOFamily(TDeviceModel aModel)
 {
     switch (aModel) {
-    case KOVB_VQ31: case KOVB_VQ32: case KOVB_VQ33: case KOVB_VQ34:
-    case QYX_VQ41: case QYX_VQ42: case QYX_VQ43: case QYX_VQ44:
-        return true;
-    default:
-        return false;
+    case KOVB_VQ31:
+    case KOVB_VQ32:
+    case KOVB_VQ33:
+    case KOVB_VQ34:
+    case QYX_VQ41:
+    case QYX_VQ42:
+    case QYX_VQ43:
+    case QYX_VQ44: return true;
+    default: return false;
     }
 }
 
 bool TRelationModel::IsHeatSmokeType(TDeviceTypes aType)
 {
-    return aType == dtHeat_Smoke_Alarm || aType == dtHeat_Supv_Smoke_Latching ||
-           aType == dtHeat_Supv_Smoke_Non_Latching;
+    return aType == dtHeat_Smoke_Alarm || aType == dtHeat_Supv_Smoke_Latching
+           || aType == dtHeat_Supv_Smoke_Non_Latching;
 }
 
 bool TRelationModel::IsSplitByTypeModel(TDeviceModel aModel)
@@ -352,9 +358,10 @@ bool TRelationModel::IsPhotoHeatCO(TDeviceModel aModel)
 
 bool TRelationModel::IsSecondInputRow(const QString &aDescription)
 {
-    static const char *const kCO[] = {"VQ32-CO", "VQ33-CO", "VQ34-CO", "VQ31", "VQ44", "VQ43-CO", "VQ42-CO", "VQ41-CO"};
-    if (aDescription.contains(QLatin1String("-SMOKE")) && !aDescription.startsWith(QLatin1String("VQ33-SMOKE")) &&
-        !aDescription.startsWith(QLatin1String("VQ42-SMOKE")))
+    static const char *const kCO[] = {"VQ32-CO", "VQ33-CO", "VQ34-CO", "VQ31",
+                                      "VQ44",    "VQ43-CO", "VQ42-CO", "VQ41-CO"};
+    if (aDescription.contains(QLatin1String("-SMOKE")) && !aDescription.startsWith(QLatin1String("VQ33-SMOKE"))
+        && !aDescription.startsWith(QLatin1String("VQ42-SMOKE")))
         return true;
     for (const char *c : kCO)
         if (aDescription == QLatin1String(c))
@@ -373,14 +380,13 @@ QStringList TRelationModel::SplitRowTexts(TPropDevice &aDevice) const
     if (IsHeatSmokeType(aDevice.GetDevice_Type()))
         return {model + QStringLiteral("-HEAT"), model + QStringLiteral("-SMOKE")};
     switch (aDevice.GetModel()) {
-    case KOVB_VQ34: case QYX_VQ41:
-        return {model + QStringLiteral("-HEAT"), model + QStringLiteral("-CO")};
-    case KOVB_VQ32: case QYX_VQ43:
-        return {model + QStringLiteral("-SMK/HEAT "), model + QStringLiteral("-CO")};
-    case KOVB_VQ33: case QYX_VQ42:
-        return {model + QStringLiteral("-SMOKE"), model + QStringLiteral("-CO")};
-    default:
-        return {};
+    case KOVB_VQ34:
+    case QYX_VQ41: return {model + QStringLiteral("-HEAT"), model + QStringLiteral("-CO")};
+    case KOVB_VQ32:
+    case QYX_VQ43: return {model + QStringLiteral("-SMK/HEAT "), model + QStringLiteral("-CO")};
+    case KOVB_VQ33:
+    case QYX_VQ42: return {model + QStringLiteral("-SMOKE"), model + QStringLiteral("-CO")};
+    default: return {};
     }
 }
 
@@ -390,9 +396,9 @@ int TRelationModel::CountMatchingRows(const TRelationListRow *aRow, TRelationVie
         return 1; // no row to compare counts as a match
     int count = 0;
     for (const TRelationListRow &r : fRows[aView])
-        if (r.Description.compare(aRow->Description, Qt::CaseInsensitive) == 0 &&
-            r.Loop.compare(aRow->Loop, Qt::CaseInsensitive) == 0 &&
-            r.Address.compare(aRow->Address, Qt::CaseInsensitive) == 0)
+        if (r.Description.compare(aRow->Description, Qt::CaseInsensitive) == 0
+            && r.Loop.compare(aRow->Loop, Qt::CaseInsensitive) == 0
+            && r.Address.compare(aRow->Address, Qt::CaseInsensitive) == 0)
             ++count;
     return count;
 }
@@ -442,15 +448,16 @@ TRelationListRow TRelationModel::MakeRow(TPropBase *aObj, bool aWithBase, const 
         if (!aDescription.isEmpty())
             description = aDescription;
         else if (model == KOVB_VM35 || model == QYX_VM36)
-            description = fSounderBase + (ParentAddressOf(*device) != 0 ? QStringLiteral("-CO") : QStringLiteral("-Fire"));
+            description =
+                fSounderBase + (ParentAddressOf(*device) != 0 ? QStringLiteral("-CO") : QStringLiteral("-Fire"));
         else
             description = device->DisplayValue(QStringLiteral("Model"), EnumName(model));
         if (description == QLatin1String("VQ31-CO"))
             description = QStringLiteral("VQ31");
         else if (description == QLatin1String("VQ44-CO"))
             description = QStringLiteral("VQ44");
-        const bool module = device->IsModule() || description == QLatin1String("ISO") ||
-                            description == QLatin1String("IM");
+        const bool module =
+            device->IsModule() || description == QLatin1String("ISO") || description == QLatin1String("IM");
         row.Group = module ? TranslateText(QStringLiteral("Module")) : TranslateText(QStringLiteral("Detector"));
         row.Image = module ? riModule : riDetector;
         if (aWithBase && device->IsDetector())
@@ -461,7 +468,8 @@ TRelationListRow TRelationModel::MakeRow(TPropBase *aObj, bool aWithBase, const 
         row.Description = description;
         row.Loop = QString::number(device->LoopNum);
         row.Address = QString::number(device->GetDevice_Address());
-        const QString type = device->DisplayValue(QStringLiteral("Device_Type"), EnumName(device->GetDevice_Type()));
+        const QString type =
+            device->DisplayValue(QStringLiteral("Device_Type"), EnumName(device->GetDevice_Type()));
         row.Type = TranslateText(type); // a device type's name: QELT_TR_NOOP
         row.MessageLine1 = device->GetMessage_Line_1();
         row.MessageLine2 = device->GetMessage_Line_2();
@@ -501,8 +509,9 @@ TRelationListRow *TRelationModel::AddListItem(TRelationView aView, TPropBase *aO
         const bool listed =
             std::any_of(rows.cbegin(), rows.cend(), [&](const TRelationListRow &r) { return r.Obj == aObj; });
         // The other part of a split device is listed, this one is not: a second row.
-        if (listed && !(SplitsDevices() && !aDescription.isEmpty() &&
-                        CountMatchingRows(fAddingRow, rvDestinationInputs) == 0))
+        if (listed
+            && !(SplitsDevices() && !aDescription.isEmpty()
+                 && CountMatchingRows(fAddingRow, rvDestinationInputs) == 0))
             return nullptr;
     }
     rows.append(MakeRow(aObj, aWithBase, aDescription));
@@ -526,9 +535,10 @@ void TRelationModel::AddSplitInputRows(TPropBase *aObj, bool aInFirst, bool aInS
         first = model + QStringLiteral("-HEAT");
         second = model + QStringLiteral("-SMOKE");
     } else if (IsCOFamily(m)) {
-        first = model + (IsPhotoCO(m)       ? QStringLiteral("-SMOKE")
-                         : IsPhotoHeatCO(m) ? QStringLiteral("-SMK/HEAT ")
-                                            : QStringLiteral("-HEAT"));
+        first = model
+                + (IsPhotoCO(m)       ? QStringLiteral("-SMOKE")
+                   : IsPhotoHeatCO(m) ? QStringLiteral("-SMK/HEAT ")
+                                      : QStringLiteral("-HEAT"));
         second = model + QStringLiteral("-CO");
     } else {
         if (aInFirst)
@@ -705,8 +715,8 @@ void TRelationModel::UpdateRelationImage()
 {
     if (TRelationEntry *e = RelationEntry(fRelationNum))
         e->Image = e->Helper.HasDevices() ? riHasMembers : riNone;
-    if (fSelectedRelationRow >= 0 &&
-        (!fRows[rvDestinationInputs].isEmpty() || !fRows[rvDestinationOutputs].isEmpty()))
+    if (fSelectedRelationRow >= 0
+        && (!fRows[rvDestinationInputs].isEmpty() || !fRows[rvDestinationOutputs].isEmpty()))
         fSelectedImage = riHasMembers;
 }
 
@@ -721,8 +731,8 @@ void TRelationModel::RebuildMemberLists()
         for (const QString &extra : ExtraMemberSets(&obj))
             sets << TMemberSet(extra, count, obj.Name());
         for (TRelationEntry &e : fRelations)
-            if (std::any_of(sets.cbegin(), sets.cend(), [&](const TMemberSet &s) { return s.Has(e.Number); }) &&
-                !e.Helper.DeviceList.contains(obj.Name()))
+            if (std::any_of(sets.cbegin(), sets.cend(), [&](const TMemberSet &s) { return s.Has(e.Number); })
+                && !e.Helper.DeviceList.contains(obj.Name()))
                 e.Helper.DeviceList << obj.Name();
     });
     for (TRelationEntry &e : fRelations)
@@ -754,8 +764,8 @@ void TRelationModel::MarkRelationsOf(TPropBase *aObj)
         else if (e.Image != riNone)
             e.Image = riHasMembers;
     }
-    if (fSelectedRelationRow >= 0 &&
-        (!fRows[rvDestinationInputs].isEmpty() || !fRows[rvDestinationOutputs].isEmpty()))
+    if (fSelectedRelationRow >= 0
+        && (!fRows[rvDestinationInputs].isEmpty() || !fRows[rvDestinationOutputs].isEmpty()))
         SyncSelectedImage();
 }
 
@@ -797,8 +807,8 @@ bool TRelationModel::AcceptsDrop(TRelationView aSource, TRelationView aDestinati
 {
     if (fReadOnly || fRelationNum < 1)
         return false;
-    return (aDestination == rvDestinationInputs && aSource == rvSourceInputs) ||
-           (aDestination == rvDestinationOutputs && aSource == rvSourceOutputs);
+    return (aDestination == rvDestinationInputs && aSource == rvSourceInputs)
+           || (aDestination == rvDestinationOutputs && aSource == rvSourceOutputs);
 }
 
 void TRelationModel::Drop(TRelationView aSource)
@@ -865,7 +875,8 @@ void TRelationModel::AddSelectedItems(TRelationView aSource)
         const bool made = AddToDestination(source, aSource) != nullptr;
         fAddingRow = nullptr;
         if (made && fRelationNum >= 1) {
-            if (TRelationEntry *e = RelationEntry(fRelationNum); e && !e->Helper.DeviceList.contains(source.Obj->Name()))
+            if (TRelationEntry *e = RelationEntry(fRelationNum);
+                e && !e->Helper.DeviceList.contains(source.Obj->Name()))
                 e->Helper.DeviceList << source.Obj->Name();
             AddMember(source, aSource);
         }
@@ -913,10 +924,10 @@ void TRelationModel::RemoveSelectedItems(TRelationView aDestination)
             part = mpSecond;
         }
         ClearInputMember(obj, part, first, second);
-        if (IsZoneEditor() && entry &&
-            (TMemberSet(GetMembership(obj), count).Has(fRelationNum) ||
-             TMemberSet(GetSecondZones(obj), count).Has(fRelationNum)) &&
-            !entry->Helper.DeviceList.contains(obj->Name()))
+        if (IsZoneEditor() && entry
+            && (TMemberSet(GetMembership(obj), count).Has(fRelationNum)
+                || TMemberSet(GetSecondZones(obj), count).Has(fRelationNum))
+            && !entry->Helper.DeviceList.contains(obj->Name()))
             entry->Helper.DeviceList << obj->Name();
     }
     for (int i = rows.size() - 1; i >= 0; --i)
@@ -939,15 +950,11 @@ void TRelationModel::ClearInputMember(TPropBase *aObj, TMemberPart aPart, const 
     Q_UNUSED(aSecond);
 }
 
-void TRelationModel::ClearOutputMember(TPropBase *)
-{
-}
+void TRelationModel::ClearOutputMember(TPropBase *) {}
 
 // ---- Membership (the editors give them meaning) --------------------------------------------------
 
-void TRelationModel::SetMembership(TPropBase *, const QString &)
-{
-}
+void TRelationModel::SetMembership(TPropBase *, const QString &) {}
 
 QString TRelationModel::GetMembership(TPropBase *)
 {
@@ -969,9 +976,7 @@ QString TRelationModel::GetSecondZones(TPropBase *)
     return QStringLiteral("0");
 }
 
-void TRelationModel::SetSecondZone(TPropBase *, qint64)
-{
-}
+void TRelationModel::SetSecondZone(TPropBase *, qint64) {}
 
 // ---- Renaming and closing ------------------------------------------------------------------------
 
@@ -997,8 +1002,8 @@ bool TRelationModel::NameKeyAllowed(QChar aKey)
     const ushort c = aKey.unicode();
     if (c > 255)
         return false;
-    return c == 8 || c == ' ' || c == '#' || c == '*' || c == ',' || (c >= '0' && c <= '9') ||
-           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return c == 8 || c == ' ' || c == '#' || c == '*' || c == ',' || (c >= '0' && c <= '9')
+           || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 void TRelationModel::Close()

@@ -125,7 +125,8 @@ public:
     // aMayEdit: the current user is neither an operator nor a visitor. aEdition: the running
     // edition (the sounder-base text "VM36" in KAV_QYX and KAV_DRL, else "VM35"). aLastSelected:
     // the relation current when the editor was last closed (each editor judges it when it shows).
-    TRelationModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt, int aLastSelected = 0);
+    TRelationModel(TKAVPanel &aPanel, bool aMayEdit, TChannel aEdition, TUserPrompt &aPrompt,
+                   int aLastSelected = 0);
     virtual ~TRelationModel();
     TRelationModel(const TRelationModel &) = delete;
     TRelationModel &operator=(const TRelationModel &) = delete;

@@ -105,15 +105,17 @@ QString TUserKeyModel::OptionDialogText()
     const QStringList lines{
         TranslateText(QStringLiteral("One or more of the correlation groups selected have either devices with "
                                      "Sounder/Relay bases or configured ")),
-        TranslateText(QStringLiteral("with any of the below events. Sounder/Relay bases and below events cannot be "
-                                     "disabled. ")),
+        TranslateText(
+            QStringLiteral("with any of the below events. Sounder/Relay bases and below events cannot be "
+                           "disabled. ")),
         QString(),
         TranslateText(QStringLiteral("Reset, Signal Silence, Drill, Common Disable, Common Trouble, Common Alarm, "
                                      "Common Supervisory, ")),
         TranslateText(QStringLiteral("and Common Monitor.")),
         QString(),
-        TranslateText(QStringLiteral("Leaving the Option as ")) + QStringLiteral("\"Members\"") +
-            TranslateText(QStringLiteral(" will not disable them. You can still select \u201CGroup\u201D to disable ")),
+        TranslateText(QStringLiteral("Leaving the Option as ")) + QStringLiteral("\"Members\"")
+            + TranslateText(
+                QStringLiteral(" will not disable them. You can still select \u201CGroup\u201D to disable ")),
         TranslateText(QStringLiteral("the Correlation Group."))};
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -123,7 +125,7 @@ QString TUserKeyModel::OptionDialogText()
 TPropUserKey *TUserKeyModel::CurrentKey() const
 {
     return fRelationNum >= 1 && fRelationNum <= fPanel.GetNumUserKey() ? fPanel.GetUserKey(fRelationNum - 1)
-                                                                      : nullptr;
+                                                                       : nullptr;
 }
 
 int TUserKeyModel::GetRelationCount()
@@ -210,15 +212,15 @@ void TUserKeyModel::FillSourceLists(bool aInputs, bool)
         AddListItem(rvSourceInputs, CorrelationAt(i), true, false, false);
 }
 
-TRelationListRow *TUserKeyModel::AddListItem(TRelationView aView, TPropBase *aObj, bool aCheckDuplicate, bool aNoRow,
-                                             bool, const QString &)
+TRelationListRow *TUserKeyModel::AddListItem(TRelationView aView, TPropBase *aObj, bool aCheckDuplicate,
+                                             bool aNoRow, bool, const QString &)
 {
     auto *correlation = dynamic_cast<TPropKAVCorrelation *>(aObj);
     if (!correlation)
         return nullptr;
     QList<TRelationListRow> &rows = fRows[aView];
-    if (aCheckDuplicate &&
-        std::any_of(rows.cbegin(), rows.cend(), [&](const TRelationListRow &r) { return r.Obj == aObj; }))
+    if (aCheckDuplicate
+        && std::any_of(rows.cbegin(), rows.cend(), [&](const TRelationListRow &r) { return r.Obj == aObj; }))
         return nullptr;
     TRelationListRow row;
     row.Obj = aObj;
@@ -259,7 +261,8 @@ void TUserKeyModel::SetRelationNum(int aValue)
         const TMemberSet groups(key->GetCorrelation_Groups(), bits, key->Name());
         for (int c = 1; c <= kCorrelationBits; ++c)
             if (devices.Has(c) || groups.Has(c))
-                if (TRelationListRow *row = AddListItem(rvDestinationInputs, CorrelationAt(c - 1), true, false, false);
+                if (TRelationListRow *row =
+                        AddListItem(rvDestinationInputs, CorrelationAt(c - 1), true, false, false);
                     row && fFunction == ufDisable)
                     row->Loop = OptionText(c);
         EnableAdding(true);
@@ -277,8 +280,8 @@ bool TUserKeyModel::RELBlocks(int aNumber) const
     ForEachDevice([&](TPropDevice &d) {
         if (blocks || d.GetModel() != KOVA_REL)
             return;
-        if (TMemberSet(d.GetCorrelation_IN1(), kCorrelationBits, d.Name()).Has(aNumber) ||
-            TMemberSet(d.GetCorrelation_OUT(), kCorrelationBits + 1, d.Name()).Has(aNumber)) {
+        if (TMemberSet(d.GetCorrelation_IN1(), kCorrelationBits, d.Name()).Has(aNumber)
+            || TMemberSet(d.GetCorrelation_OUT(), kCorrelationBits + 1, d.Name()).Has(aNumber)) {
             blocks = true;
             return;
         }
@@ -294,7 +297,8 @@ bool TUserKeyModel::RELBlocks(int aNumber) const
 bool TUserKeyModel::ShowOptionDialog()
 {
     return fPrompt.Choose(OptionDialogText(),
-                          {TranslateText(QStringLiteral("Continue")), TranslateText(QStringLiteral("Cancel"))}) == 0;
+                          {TranslateText(QStringLiteral("Continue")), TranslateText(QStringLiteral("Cancel"))})
+           == 0;
 }
 
 void TUserKeyModel::AddSelectedItems(TRelationView aSource)
@@ -313,10 +317,11 @@ void TUserKeyModel::AddSelectedItems(TRelationView aSource)
             continue;
         const int number = correlation->Correlation_Num;
         if (RELBlocks(number)) {
-            fPrompt.Inform(WithNumber(TranslateText(QStringLiteral(
-                                          "REL device(s) can not be controlled by a User Key.Remove any REL device "
-                                          "from Correlation %d then try again.")),
-                                      QString::number(number)));
+            fPrompt.Inform(
+                WithNumber(TranslateText(QStringLiteral(
+                               "REL device(s) can not be controlled by a User Key.Remove any REL device "
+                               "from Correlation %d then try again.")),
+                           QString::number(number)));
             return;
         }
         if (CannotDisableCorrelation(number, key, &fPanel)) {
@@ -427,7 +432,8 @@ void TUserKeyModel::ChangeFunction(int aIndex)
         const QString number = QString::number(fRelationNum);
         const QString text =
             next == ufUnlatch || next == ufAlarmOn
-                ? WithNumber(TranslateText(QStringLiteral("All items assigned to User Key %d will be removed. Continue?")),
+                ? WithNumber(TranslateText(
+                                 QStringLiteral("All items assigned to User Key %d will be removed. Continue?")),
                              number)
                 : WithNumber(WithNumber(TranslateText(QStringLiteral(
                                             "All items in User Key %d will change to function %s. Continue?")),
@@ -533,8 +539,8 @@ void TUserKeyModel::Close()
         if (!key || !settings)
             continue;
         const TUserKeyFunction function = key->GetUser_Key_Function();
-        const bool items = HasItems(key->GetCorrelation_Devices(), kCorrelationBits + 1) ||
-                           HasItems(key->GetCorrelation_Groups(), kCorrelationBits + 1);
+        const bool items = HasItems(key->GetCorrelation_Devices(), kCorrelationBits + 1)
+                           || HasItems(key->GetCorrelation_Groups(), kCorrelationBits + 1);
         const bool standalone = function == ufUnlatch || function == ufAlarmOn;
         const bool enabled = standalone || (function != ufNone && items);
         if (!items && !standalone && function != ufNone)

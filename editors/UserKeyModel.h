@@ -32,8 +32,8 @@ public:
     static QString SourceInputsTitle();      // "Correlations"
     static QString DestinationInputsTitle(); // "Items"
     static QString FunctionCaption();
-    static QStringList Functions();          // the index is the TUserKeyFunction
-    static QStringList Options();            // "Members", "Group", "Members + Group"
+    static QStringList Functions(); // the index is the TUserKeyFunction
+    static QStringList Options();   // "Members", "Group", "Members + Group"
     static QString KeyHint();
     static QStringList SourceColumns();      // "Number", "Description"
     static QStringList DestinationColumns(); // and "Option"

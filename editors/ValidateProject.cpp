@@ -136,7 +136,8 @@ void ForEachDevice(TKAVPanel &aPanel, F &&aDo)
 
 } // namespace
 
-TValidateProject::TValidateProject(const TKAVFiles &aFiles, TChannel aChannel) : fFiles(aFiles), fChannel(aChannel) {}
+TValidateProject::TValidateProject(const TKAVFiles &aFiles, TChannel aChannel) : fFiles(aFiles), fChannel(aChannel)
+{}
 
 TValidateProject::~TValidateProject()
 {
@@ -154,7 +155,8 @@ bool TValidateProject::SetKAVPanel(TKAVPanel *aPanel)
     fFileName = fFiles.GetKAVProjectValidationFileName(aPanel->Panel_Name());
     const auto emptyResult = [this] {
         const QByteArray empty = GetEmptyProjectValidationXML().toLatin1();
-        return TXMLDocument::LoadFromXML(empty, fFileName)->GetDocBinding<IProjectValidation::TXMLProjectValidationType>();
+        return TXMLDocument::LoadFromXML(empty, fFileName)
+            ->GetDocBinding<IProjectValidation::TXMLProjectValidationType>();
     };
     if (!QFileInfo::exists(fFileName)) {
         fResult = emptyResult(); // made by Validate
@@ -241,9 +243,10 @@ bool TValidateProject::ActivatedByAlarmDevice(TPropRelation &aOutput) const
 
 bool TValidateProject::ActivatedByAlarmZone(TPropRelation &aOutput) const
 {
-    const bool zoneDrives = std::any_of(fValidAlarmZonesList.begin(), fValidAlarmZonesList.end(), [](TPropBase *z) {
-        return static_cast<TPropKAVZone *>(z)->GetCorrelation_IN1() != QLatin1String("0");
-    });
+    const bool zoneDrives =
+        std::any_of(fValidAlarmZonesList.begin(), fValidAlarmZonesList.end(), [](TPropBase *z) {
+            return static_cast<TPropKAVZone *>(z)->GetCorrelation_IN1() != QLatin1String("0");
+        });
     return zoneDrives && !Empty(aOutput.Correlation(logOR, kCorrelationBits, false));
 }
 
@@ -309,7 +312,8 @@ void TValidateProject::CheckDeviceZones()
         if (FollowsBase(d))
             return;
         auto *zone = static_cast<TPropKAVZone *>(ZoneOf(d));
-        if (zone && (zone->GetZone_Type() == szAlarm || zone->GetZone_Type() == szWaterFlow) && !IsValidAlarmZone(zone))
+        if (zone && (zone->GetZone_Type() == szAlarm || zone->GetZone_Type() == szWaterFlow)
+            && !IsValidAlarmZone(zone))
             AddFinding(3, zone, ZoneSubject(zone));
     });
 }
@@ -390,8 +394,9 @@ void TValidateProject::CheckIPAccountReceivers()
         TPropKAVIPAccount *a = fPanel->GetPropKAVIPAccounts(n);
         if (dialer->GetReceiver_Type() != Active || a->GetAccount_ID() == QLatin1String("FFFF"))
             continue;
-        if (a->GetSecReceiver() == Yes && a->GetSec_TCP_IP_Port() == a->GetTCP_IP_Port() && a->GetSecIP1() == a->GetIP1()
-            && a->GetSecIP2() == a->GetIP2() && a->GetSecIP3() == a->GetIP3() && a->GetSecIP4() == a->GetIP4()) {
+        if (a->GetSecReceiver() == Yes && a->GetSec_TCP_IP_Port() == a->GetTCP_IP_Port()
+            && a->GetSecIP1() == a->GetIP1() && a->GetSecIP2() == a->GetIP2() && a->GetSecIP3() == a->GetIP3()
+            && a->GetSecIP4() == a->GetIP4()) {
             AddFinding(10, a, QStringLiteral("For Panels with FW version 4.30 or higher, IP Account %1 ").arg(n));
             accounts << QString::number(n);
         }

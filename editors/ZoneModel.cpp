@@ -16,8 +16,8 @@ namespace {
 
 bool IsRemoteType(TDeviceTypes aType)
 {
-    return aType == dtRemote_Reset || aType == dtRemote_Drill || aType == dtRemote_Signal_Silence ||
-           aType == dtRemote_ACFail;
+    return aType == dtRemote_Reset || aType == dtRemote_Drill || aType == dtRemote_Signal_Silence
+           || aType == dtRemote_ACFail;
 }
 
 } // namespace
@@ -253,12 +253,13 @@ int TZoneModel::UserKeyCorrelationOfZone(int aZone) const
 
 TZoneModel::TAnswer TZoneModel::AskMove(TPropDevice &aDevice, int aZone, bool aMulti)
 {
-    const QString text = TranslateText(QStringLiteral("Devices can only be part of one zone.")) + QLatin1Char('\r') +
-                         aDevice.DisplayValue(QStringLiteral("Model"), EnumName(aDevice.GetModel())) +
-                         TranslateText(QStringLiteral(" at address ")) + QString::number(aDevice.GetDevice_Address()) +
-                         TranslateText(QStringLiteral(" is already part of zone ")) + QString::number(aZone) +
-                         QStringLiteral(".\r\r") +
-                         TranslateText(QStringLiteral("Would you like to change the zone for this Device?"));
+    const QString text = TranslateText(QStringLiteral("Devices can only be part of one zone.")) + QLatin1Char('\r')
+                         + aDevice.DisplayValue(QStringLiteral("Model"), EnumName(aDevice.GetModel()))
+                         + TranslateText(QStringLiteral(" at address "))
+                         + QString::number(aDevice.GetDevice_Address())
+                         + TranslateText(QStringLiteral(" is already part of zone ")) + QString::number(aZone)
+                         + QStringLiteral(".\r\r")
+                         + TranslateText(QStringLiteral("Would you like to change the zone for this Device?"));
     QStringList buttons{TranslateText(QStringLiteral("Yes")), TranslateText(QStringLiteral("No"))};
     if (aMulti)
         buttons << TranslateText(QStringLiteral("No to All")) << TranslateText(QStringLiteral("Yes to All"));
@@ -299,9 +300,11 @@ void TZoneModel::AddSelectedItems(TRelationView aSource)
             continue;
         }
         const QString model = ModelText(*device);
-        const bool secondPart = IsCOOnly(m) || source.Description.contains(model + QStringLiteral("-CO")) ||
-                                (IsSplitByTypeModel(m) && source.Description.contains(model + QStringLiteral("-SMOKE")));
-        const TMemberSet present(secondPart ? GetSecondZones(device) : GetMembership(device), count, device->Name());
+        const bool secondPart =
+            IsCOOnly(m) || source.Description.contains(model + QStringLiteral("-CO"))
+            || (IsSplitByTypeModel(m) && source.Description.contains(model + QStringLiteral("-SMOKE")));
+        const TMemberSet present(secondPart ? GetSecondZones(device) : GetMembership(device), count,
+                                 device->Name());
         const int presentZone = present.Lowest();
         int oldZone = 0;
         if (presentZone != 0 && presentZone != fRelationNum) {
@@ -326,9 +329,10 @@ void TZoneModel::AddSelectedItems(TRelationView aSource)
             second = true;
             description = model + QStringLiteral("-CO");
         } else if (IsCOFamily(m)) {
-            description = model + (IsPhotoCO(m)       ? QStringLiteral("-SMOKE")
-                                   : IsPhotoHeatCO(m) ? QStringLiteral("-SMK/HEAT ")
-                                                      : QStringLiteral("-HEAT"));
+            description = model
+                          + (IsPhotoCO(m)       ? QStringLiteral("-SMOKE")
+                             : IsPhotoHeatCO(m) ? QStringLiteral("-SMK/HEAT ")
+                                                : QStringLiteral("-HEAT"));
         }
         fAddingRow = &source;
         const bool made = AddListItem(rvDestinationInputs, device, true, false, false, description) != nullptr;

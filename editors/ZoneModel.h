@@ -31,7 +31,7 @@ public:
 
     // ---- The zone's own fields ----
     TPropKAVZone *CurrentZone() const;
-    QString ZoneLabel() const;          // the zone number, "N/A" without a zone
+    QString ZoneLabel() const; // the zone number, "N/A" without a zone
     bool NotificationsShown() const { return fRelationNum >= 1; }
     QString MessageLine(int aLine) const; // 1, 2
     int ZoneTypeIndex() const;

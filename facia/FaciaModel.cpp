@@ -79,8 +79,7 @@ TFaciaDragStep FaciaDragMove(const QRect &aPage, const QPoint &aOffset, const QR
 
 TFaciaModel::TFaciaModel(IFaciaTree &aTree, IHelpViewer *aHelp, std::function<QString()> aEmbedTopic)
     : fTree(aTree), fHelp(aHelp), fEmbedTopic(std::move(aEmbedTopic))
-{
-}
+{}
 
 void TFaciaModel::Changed()
 {
@@ -281,18 +280,27 @@ void TFaciaModel::FillConvList(TDialerTab aTab)
         }
         const int model = DialerModel(*kro);
         if (model == 0) {
-            if (system) AppendRows(list, kro->PropSystemEvents(), true);
-            if (aTab == TDialerTab::IDC) AppendRows(list, kro->PropIDCEvents(), false);
-            if (aTab == TDialerTab::NAC) AppendRows(list, kro->PropNACEvents(), false);
+            if (system)
+                AppendRows(list, kro->PropSystemEvents(), true);
+            if (aTab == TDialerTab::IDC)
+                AppendRows(list, kro->PropIDCEvents(), false);
+            if (aTab == TDialerTab::NAC)
+                AppendRows(list, kro->PropNACEvents(), false);
         } else if (model == 1) {
-            if (system) AppendRows(list, kro->PropPLMSystemEvents(), true);
-            if (aTab == TDialerTab::IDC) AppendRows(list, kro->PropPLMIDCEvents(), false);
-            if (aTab == TDialerTab::NAC) AppendRows(list, kro->PropPLMNACEvents(), false);
+            if (system)
+                AppendRows(list, kro->PropPLMSystemEvents(), true);
+            if (aTab == TDialerTab::IDC)
+                AppendRows(list, kro->PropPLMIDCEvents(), false);
+            if (aTab == TDialerTab::NAC)
+                AppendRows(list, kro->PropPLMNACEvents(), false);
         }
     } else if (auto *plm = dynamic_cast<TPLMPanel *>(fPanel)) {
-        if (system) AppendRows(list, plm->PropSystemEvents(), true);
-        if (aTab == TDialerTab::IDC) AppendRows(list, plm->PropIDCEvents(), false);
-        if (aTab == TDialerTab::NAC) AppendRows(list, plm->PropNACEvents(), false);
+        if (system)
+            AppendRows(list, plm->PropSystemEvents(), true);
+        if (aTab == TDialerTab::IDC)
+            AppendRows(list, plm->PropIDCEvents(), false);
+        if (aTab == TDialerTab::NAC)
+            AppendRows(list, plm->PropNACEvents(), false);
     }
 }
 
@@ -394,7 +402,9 @@ void TFaciaModel::MultiSelectRefused()
 void TFaciaModel::ShowListProps(const TFaciaList &aList, const QList<int> &aSelectedRows, int aItemIndex,
                                 const QString &aBox)
 {
-    auto object = [&](int aRow) { return aRow >= 0 && aRow < aList.Objects.size() ? aList.Objects[aRow] : nullptr; };
+    auto object = [&](int aRow) {
+        return aRow >= 0 && aRow < aList.Objects.size() ? aList.Objects[aRow] : nullptr;
+    };
     if (Inspector) {
         if (!aSelectedRows.isEmpty()) {
             Inspector->SetProp(object(aSelectedRows.first()));

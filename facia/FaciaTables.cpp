@@ -16,9 +16,9 @@ struct TFaciaRow
 };
 
 constexpr TFaciaRow kFacias[] = {
-    {TFacia::KROA, "KROA", 3, 3, 2},  {TFacia::KROB, "KROB", 4, 5, 2}, {TFacia::KROC, "KROC", 5, 10, 4},
-    {TFacia::PLMA, "PLMA", 6, 3, 2},  {TFacia::PLMB, "PLMB", 7, 5, 2}, {TFacia::PLMC, "PLMC", 8, 10, 4},
-    {TFacia::QYX, "QYX", 9, 0, 0},    {TFacia::NRV, "NRV", 9, 0, 0},   {TFacia::DRL, "DRL", 9, 0, 0},
+    {TFacia::KROA, "KROA", 3, 3, 2}, {TFacia::KROB, "KROB", 4, 5, 2}, {TFacia::KROC, "KROC", 5, 10, 4},
+    {TFacia::PLMA, "PLMA", 6, 3, 2}, {TFacia::PLMB, "PLMB", 7, 5, 2}, {TFacia::PLMC, "PLMC", 8, 10, 4},
+    {TFacia::QYX, "QYX", 9, 0, 0},   {TFacia::NRV, "NRV", 9, 0, 0},   {TFacia::DRL, "DRL", 9, 0, 0},
     {TFacia::WRT, "WRT", 9, 0, 0},
 };
 
@@ -158,7 +158,9 @@ QString FaciaControlName(TFaciaTable aTable, TPanelType aType, int aIndex)
     if (int(aType) < int(info.First) || int(aType) > int(info.Last))
         return {};
     const TFacia facia = FaciaOfType(aType);
-    const int count = info.Index == TFaciaIndex::Zone ? FaciaZones(facia) : info.Index == TFaciaIndex::NAC ? FaciaNACs(facia) : 0;
+    const int count = info.Index == TFaciaIndex::Zone  ? FaciaZones(facia)
+                      : info.Index == TFaciaIndex::NAC ? FaciaNACs(facia)
+                                                       : 0;
     if (info.Index != TFaciaIndex::None && (aIndex < 1 || aIndex > count))
         return {};
     const QString kind = QString::fromLatin1(info.Field).mid(1, 3).toLower(); // "led" or "btn"
@@ -174,18 +176,54 @@ QStringList FaciaPageTableNames(TFaciaPageTable aTable, TFacia aFacia)
     const QString f = FaciaName(aFacia);
     const bool conv = IsConvFacia(aFacia);
     switch (aTable) {
-    case TFaciaPageTable::Accounts: if (conv) Numbered(QStringLiteral("img%1Account").arg(f), 2, names); break;
-    case TFaciaPageTable::IDCs: if (conv) Numbered(QStringLiteral("pnl%1IDC").arg(f), FaciaZones(aFacia), names); break;
-    case TFaciaPageTable::NACs: if (conv) Numbered(QStringLiteral("pnl%1NAC").arg(f), FaciaNACs(aFacia), names); break;
-    case TFaciaPageTable::KAVAccounts: if (!conv) Numbered(QStringLiteral("imgKAVAccount"), 2, names); break;
-    case TFaciaPageTable::KAVNACs: if (!conv) Numbered(QStringLiteral("pnlKAVNAC"), 4, names); break;
-    case TFaciaPageTable::KAVAnnunciatorImages: if (!conv) Numbered(QStringLiteral("imgKAVAnnunciator"), 8, names); break;
-    case TFaciaPageTable::KAVAnnunciatorPanels: if (!conv) Numbered(QStringLiteral("pnlKAVAnnunciator"), 8, names); break;
-    case TFaciaPageTable::KAVAnnunciatorChecks: if (!conv) Numbered(QStringLiteral("cbAnnunciator"), 8, names); break;
-    case TFaciaPageTable::KAVIPDialerImages: if (!conv) Numbered(QStringLiteral("imgKAVCMSIPDialer"), 8, names); break;
-    case TFaciaPageTable::KAVIPDialerPanels: if (!conv) Numbered(QStringLiteral("pnlKAVCMSIPDialer"), 8, names); break;
-    case TFaciaPageTable::KAVOHReceiverImages: if (!conv) Numbered(QStringLiteral("imgKAVCMSOHReceiver"), 8, names); break;
-    case TFaciaPageTable::KAVOHReceiverPanels: if (!conv) Numbered(QStringLiteral("pnlKAVCMSOHReceiver"), 8, names); break;
+    case TFaciaPageTable::Accounts:
+        if (conv)
+            Numbered(QStringLiteral("img%1Account").arg(f), 2, names);
+        break;
+    case TFaciaPageTable::IDCs:
+        if (conv)
+            Numbered(QStringLiteral("pnl%1IDC").arg(f), FaciaZones(aFacia), names);
+        break;
+    case TFaciaPageTable::NACs:
+        if (conv)
+            Numbered(QStringLiteral("pnl%1NAC").arg(f), FaciaNACs(aFacia), names);
+        break;
+    case TFaciaPageTable::KAVAccounts:
+        if (!conv)
+            Numbered(QStringLiteral("imgKAVAccount"), 2, names);
+        break;
+    case TFaciaPageTable::KAVNACs:
+        if (!conv)
+            Numbered(QStringLiteral("pnlKAVNAC"), 4, names);
+        break;
+    case TFaciaPageTable::KAVAnnunciatorImages:
+        if (!conv)
+            Numbered(QStringLiteral("imgKAVAnnunciator"), 8, names);
+        break;
+    case TFaciaPageTable::KAVAnnunciatorPanels:
+        if (!conv)
+            Numbered(QStringLiteral("pnlKAVAnnunciator"), 8, names);
+        break;
+    case TFaciaPageTable::KAVAnnunciatorChecks:
+        if (!conv)
+            Numbered(QStringLiteral("cbAnnunciator"), 8, names);
+        break;
+    case TFaciaPageTable::KAVIPDialerImages:
+        if (!conv)
+            Numbered(QStringLiteral("imgKAVCMSIPDialer"), 8, names);
+        break;
+    case TFaciaPageTable::KAVIPDialerPanels:
+        if (!conv)
+            Numbered(QStringLiteral("pnlKAVCMSIPDialer"), 8, names);
+        break;
+    case TFaciaPageTable::KAVOHReceiverImages:
+        if (!conv)
+            Numbered(QStringLiteral("imgKAVCMSOHReceiver"), 8, names);
+        break;
+    case TFaciaPageTable::KAVOHReceiverPanels:
+        if (!conv)
+            Numbered(QStringLiteral("pnlKAVCMSOHReceiver"), 8, names);
+        break;
     }
     return names;
 }
@@ -294,34 +332,37 @@ QString FaciaBrandPicture(TFacia aBrand, TLanguage aLanguage)
 const std::vector<TPeripheral> &FaciaPeripherals(TFacia aFacia)
 {
     // Group 1 (Jumper On) then Group 2 (Jumper Off), per model.
-    static const std::vector<TPeripheral> kKROA = {
-        {1, "DZK", "DZK_A"}, {1, "DZQ", "DZQ1_A"}, {1, "DZW common", "DZW4_A"}, {1, "DZW 1-3", "DZW1_A"},
-        {2, "DZK", "DZK_B"}, {2, "DZQ", "DZQ2_A"}, {2, "DZW common", "DZW4_B"}, {2, "DZW 1-3", "DZW2_A"}};
-    static const std::vector<TPeripheral> kKROB = {
-        {1, "DZK", "DZK_A"}, {1, "DZQ", "DZQ1_A"}, {1, "DZW common", "DZW4_A"}, {1, "DZW 1-5", "DZW1_A"},
-        {2, "DZK", "DZK_B"}, {2, "DZQ", "DZQ2_A"}, {2, "DZW common", "DZW4_B"}, {2, "DZW 1-5", "DZW2_A"}};
-    static const std::vector<TPeripheral> kKROC = {
-        {1, "DZK", "DZK_A"},        {1, "DZQ 1-5", "DZQ1_A"},   {1, "DZQ 6-10", "DZQ1_B"},
-        {1, "DZW common", "DZW4_A"}, {1, "DZW 1-5", "DZW1_A"},  {1, "DZW 6-10", "DZW1_B"},
-        {2, "DZK", "DZK_B"},        {2, "DZQ 1-5", "DZQ2_A"},   {2, "DZQ 6-10", "DZQ2_B"},
-        {2, "DZW common", "DZW4_B"}, {2, "DZW 1-5", "DZW2_A"},  {2, "DZW 6-10", "DZW2_B"}};
-    static const std::vector<TPeripheral> kPLMA = {
-        {1, "DZK", "DZK_A"}, {1, "DZQ", "DZQ1_A"}, {1, "DZW 1-3", "DZW1_A"}, {1, "DZW matrix", "DZW3_A"},
-        {1, "DZW common", "DZW4_A"},
-        {2, "DZK", "DZK_B"}, {2, "DZQ", "DZQ2_B"}, {2, "DZW 1-3", "DZW1_B"}, {2, "DZW matrix", "DZW3_B"},
-        {2, "DZW common", "DZW4_B"}};
-    static const std::vector<TPeripheral> kPLMB = {
-        {1, "DZK", "DZK_A"}, {1, "DZQ", "DZQ1_A"}, {1, "DZW 1-5", "DZW1_A"}, {1, "DZW matrix", "DZW3_A"},
-        {1, "DZW common", "DZW4_A"},
-        {2, "DZK", "DZK_B"}, {2, "DZQ", "DZQ1_B"}, {2, "DZW 1-5", "DZW1_B"}, {2, "DZW matrix", "DZW3_B"},
-        {2, "DZW common", "DZW4_B"}};
-    static const std::vector<TPeripheral> kPLMC = {
-        {1, "DZK", "DZK_A"},         {1, "DZQ 1-5", "DZQ1_A"}, {1, "DZQ 6-10", "DZQ2_A"},
-        {1, "DZW 1-5", "DZW1_A"},    {1, "DZW 6-10", "DZW2_A"}, {1, "DZW matrix", "DZW3_A"},
-        {1, "DZW common", "DZW4_A"},
-        {2, "DZK", "DZK_B"},         {2, "DZQ 1-5", "DZQ1_B"}, {2, "DZQ 6-10", "DZQ2_B"},
-        {2, "DZW 1-5", "DZW1_B"},    {2, "DZW 6-10", "DZW2_B"}, {2, "DZW matrix", "DZW3_B"},
-        {2, "DZW common", "DZW4_B"}};
+    static const std::vector<TPeripheral> kKROA = {{1, "DZK", "DZK_A"},         {1, "DZQ", "DZQ1_A"},
+                                                   {1, "DZW common", "DZW4_A"}, {1, "DZW 1-3", "DZW1_A"},
+                                                   {2, "DZK", "DZK_B"},         {2, "DZQ", "DZQ2_A"},
+                                                   {2, "DZW common", "DZW4_B"}, {2, "DZW 1-3", "DZW2_A"}};
+    static const std::vector<TPeripheral> kKROB = {{1, "DZK", "DZK_A"},         {1, "DZQ", "DZQ1_A"},
+                                                   {1, "DZW common", "DZW4_A"}, {1, "DZW 1-5", "DZW1_A"},
+                                                   {2, "DZK", "DZK_B"},         {2, "DZQ", "DZQ2_A"},
+                                                   {2, "DZW common", "DZW4_B"}, {2, "DZW 1-5", "DZW2_A"}};
+    static const std::vector<TPeripheral> kKROC = {{1, "DZK", "DZK_A"},       {1, "DZQ 1-5", "DZQ1_A"},
+                                                   {1, "DZQ 6-10", "DZQ1_B"}, {1, "DZW common", "DZW4_A"},
+                                                   {1, "DZW 1-5", "DZW1_A"},  {1, "DZW 6-10", "DZW1_B"},
+                                                   {2, "DZK", "DZK_B"},       {2, "DZQ 1-5", "DZQ2_A"},
+                                                   {2, "DZQ 6-10", "DZQ2_B"}, {2, "DZW common", "DZW4_B"},
+                                                   {2, "DZW 1-5", "DZW2_A"},  {2, "DZW 6-10", "DZW2_B"}};
+    static const std::vector<TPeripheral> kPLMA = {{1, "DZK", "DZK_A"},         {1, "DZQ", "DZQ1_A"},
+                                                   {1, "DZW 1-3", "DZW1_A"},    {1, "DZW matrix", "DZW3_A"},
+                                                   {1, "DZW common", "DZW4_A"}, {2, "DZK", "DZK_B"},
+                                                   {2, "DZQ", "DZQ2_B"},        {2, "DZW 1-3", "DZW1_B"},
+                                                   {2, "DZW matrix", "DZW3_B"}, {2, "DZW common", "DZW4_B"}};
+    static const std::vector<TPeripheral> kPLMB = {{1, "DZK", "DZK_A"},         {1, "DZQ", "DZQ1_A"},
+                                                   {1, "DZW 1-5", "DZW1_A"},    {1, "DZW matrix", "DZW3_A"},
+                                                   {1, "DZW common", "DZW4_A"}, {2, "DZK", "DZK_B"},
+                                                   {2, "DZQ", "DZQ1_B"},        {2, "DZW 1-5", "DZW1_B"},
+                                                   {2, "DZW matrix", "DZW3_B"}, {2, "DZW common", "DZW4_B"}};
+    static const std::vector<TPeripheral> kPLMC = {{1, "DZK", "DZK_A"},         {1, "DZQ 1-5", "DZQ1_A"},
+                                                   {1, "DZQ 6-10", "DZQ2_A"},   {1, "DZW 1-5", "DZW1_A"},
+                                                   {1, "DZW 6-10", "DZW2_A"},   {1, "DZW matrix", "DZW3_A"},
+                                                   {1, "DZW common", "DZW4_A"}, {2, "DZK", "DZK_B"},
+                                                   {2, "DZQ 1-5", "DZQ1_B"},    {2, "DZQ 6-10", "DZQ2_B"},
+                                                   {2, "DZW 1-5", "DZW1_B"},    {2, "DZW 6-10", "DZW2_B"},
+                                                   {2, "DZW matrix", "DZW3_B"}, {2, "DZW common", "DZW4_B"}};
     static const std::vector<TPeripheral> kNone;
     switch (aFacia) {
     case TFacia::KROA: return kKROA;

@@ -36,14 +36,38 @@ int FaciaNACs(TFacia aFacia);
 
 // ---- Control tables ----
 enum class TFaciaTable {
-    LEDAlarm, LEDTrouble, LEDSupervisory, LEDPower, LEDDisable, LEDGndFault, LEDWalkTest, LEDAlarmSilence,
-    LEDAnnunTrouble, LEDBattTrouble,
-    LEDRemoteDisconnect, LEDWaterFlow, LEDServiceDetector,
-    LEDIDCAlarm, LEDIDCTrouble, LEDIDCSupervisory, LEDNACTrouble,
-    BtnRemoteDisconnect, BtnWalkTest, BtnReset, BtnSignalSilence, BtnPanelSilence,
-    BtnIDCDisable, BtnNACDisable,
-    LEDKAVServiceDetector, LEDKAVRemoteDisconnect, LEDUserKey1, LEDUserKey2,
-    LEDKAVMonitor, LEDKAVReset, LEDKAVPanelSilence, LEDKAVDrill,
+    LEDAlarm,
+    LEDTrouble,
+    LEDSupervisory,
+    LEDPower,
+    LEDDisable,
+    LEDGndFault,
+    LEDWalkTest,
+    LEDAlarmSilence,
+    LEDAnnunTrouble,
+    LEDBattTrouble,
+    LEDRemoteDisconnect,
+    LEDWaterFlow,
+    LEDServiceDetector,
+    LEDIDCAlarm,
+    LEDIDCTrouble,
+    LEDIDCSupervisory,
+    LEDNACTrouble,
+    BtnRemoteDisconnect,
+    BtnWalkTest,
+    BtnReset,
+    BtnSignalSilence,
+    BtnPanelSilence,
+    BtnIDCDisable,
+    BtnNACDisable,
+    LEDKAVServiceDetector,
+    LEDKAVRemoteDisconnect,
+    LEDUserKey1,
+    LEDUserKey2,
+    LEDKAVMonitor,
+    LEDKAVReset,
+    LEDKAVPanelSilence,
+    LEDKAVDrill,
 };
 // How a table is indexed besides the panel type.
 enum class TFaciaIndex { None, Zone, NAC };
@@ -66,9 +90,18 @@ QString FaciaControlName(TFaciaTable aTable, TPanelType aType, int aIndex = 0);
 
 // ---- Per-page tables ----
 enum class TFaciaPageTable {
-    Accounts, IDCs, NACs, // conventional pages; account pictures, zone panels, NAC panels
-    KAVAccounts, KAVNACs, KAVAnnunciatorImages, KAVAnnunciatorPanels, KAVAnnunciatorChecks,
-    KAVIPDialerImages, KAVIPDialerPanels, KAVOHReceiverImages, KAVOHReceiverPanels,
+    Accounts,
+    IDCs,
+    NACs, // conventional pages; account pictures, zone panels, NAC panels
+    KAVAccounts,
+    KAVNACs,
+    KAVAnnunciatorImages,
+    KAVAnnunciatorPanels,
+    KAVAnnunciatorChecks,
+    KAVIPDialerImages,
+    KAVIPDialerPanels,
+    KAVOHReceiverImages,
+    KAVOHReceiverPanels,
 };
 // The names of the controls of that table on that facia, numbered from 1; empty when the facia has
 // none (a KAV table on a conventional page and the other way round).
@@ -76,16 +109,46 @@ QStringList FaciaPageTableNames(TFaciaPageTable aTable, TFacia aFacia);
 
 // ---- Node codes of a conventional panel (T its model code) ----
 namespace FaciaCode {
-inline int Panel(int T) { return T; }
-inline int Contact(int T) { return 10 * T; }
-inline int Banner(int T) { return 10 * T + 1; }
-inline int IDC(int T, int n) { return 100 * T + 19 + n; }
-inline int NAC(int T, int n) { return 100 * T + 30 + n; }
-inline int Dialer(int T) { return 10 * T + 4; }
-inline int Peripherals(int T) { return 10 * T + 5; }
-inline int DialerBasic(int T) { return 1000 * T + 411; }
-inline int DialerAdvanced(int T) { return 1000 * T + 412; }
-inline int Account(int T, int n) { return 1000 * T + 420 + n; }
+inline int Panel(int T)
+{
+    return T;
+}
+inline int Contact(int T)
+{
+    return 10 * T;
+}
+inline int Banner(int T)
+{
+    return 10 * T + 1;
+}
+inline int IDC(int T, int n)
+{
+    return 100 * T + 19 + n;
+}
+inline int NAC(int T, int n)
+{
+    return 100 * T + 30 + n;
+}
+inline int Dialer(int T)
+{
+    return 10 * T + 4;
+}
+inline int Peripherals(int T)
+{
+    return 10 * T + 5;
+}
+inline int DialerBasic(int T)
+{
+    return 1000 * T + 411;
+}
+inline int DialerAdvanced(int T)
+{
+    return 1000 * T + 412;
+}
+inline int Account(int T, int n)
+{
+    return 1000 * T + 420 + n;
+}
 } // namespace FaciaCode
 
 // The tabs of a conventional page and of its dialer page.
@@ -134,7 +197,8 @@ struct TFaciaSelect
     bool Add;
 };
 // The node a click on facia aFacia selects; none when the control reacts to no click.
-std::optional<TFaciaSelect> FaciaClickTarget(TFacia aFacia, TFaciaClick aClick, int aNumber = 0, bool aCtrl = false);
+std::optional<TFaciaSelect> FaciaClickTarget(TFacia aFacia, TFaciaClick aClick, int aNumber = 0,
+                                             bool aCtrl = false);
 
 // ---- Pictures ----
 // The picture of a brand facia in the picture store for a UI language: "QYX_EN", "NRV_FR" …; the WRT
@@ -145,8 +209,8 @@ QString FaciaBrandPicture(TFacia aBrand, TLanguage aLanguage);
 // (a property of the panel's TPropRemoteModule) is Present.
 struct TPeripheral
 {
-    int Group;         // 1 "Group 1 (Jumper On)", 2 "Group 2 (Jumper Off)"
-    const char *Label; // "DZK", "DZQ 1-5", "DZW common" …
+    int Group;          // 1 "Group 1 (Jumper On)", 2 "Group 2 (Jumper Off)"
+    const char *Label;  // "DZK", "DZQ 1-5", "DZW common" …
     const char *Module; // the property: "DZK_A" …
 };
 const std::vector<TPeripheral> &FaciaPeripherals(TFacia aFacia);

@@ -12,7 +12,8 @@ bool Has(TPropBase *aGroup, const QString &aProp)
 {
     if (aGroup && aGroup->FindProp(aProp))
         return true;
-    qDebug().noquote() << "interlock: no property" << aProp << "on" << (aGroup ? aGroup->Name() : QStringLiteral("<none>"));
+    qDebug().noquote() << "interlock: no property" << aProp << "on"
+                       << (aGroup ? aGroup->Name() : QStringLiteral("<none>"));
     return false;
 }
 } // namespace

@@ -337,7 +337,8 @@ void TInterlocks::EnableCoderInputs(int aNAC)
             SetEnabled(IDC(zone), QStringLiteral("Coder1"), true);
 }
 
-void TInterlocks::SetNonLatching(const std::function<bool(const QString &aZoneType)> &aWhich, const QString &aValue)
+void TInterlocks::SetNonLatching(const std::function<bool(const QString &aZoneType)> &aWhich,
+                                 const QString &aValue)
 {
     for (int zone = 1; zone <= Zones(); ++zone) {
         TPropBase *group = IDC(zone);
@@ -365,7 +366,8 @@ void TInterlocks::ApplyPLMOperatingMode()
     } else if (mode == QLatin1String("FACom")) {
         SetNonLatching([](const QString &) { return true; }, QStringLiteral("Yes"));
     } else if (mode == QLatin1String("Sprinkler_Supervisory")) {
-        SetNonLatching([](const QString &aType) { return aType == EnumName(ppSupervisory); }, QStringLiteral("No"));
+        SetNonLatching([](const QString &aType) { return aType == EnumName(ppSupervisory); },
+                       QStringLiteral("No"));
     }
 }
 

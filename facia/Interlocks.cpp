@@ -22,7 +22,8 @@ const char *const kNotCanadaUserKey =
 template <class F>
 TOnUpdateProperty Hook(TInterlocks *aOwner, F aMember)
 {
-    return [aOwner, aMember](TPropBase *aSender, const QString &aProp) { return (aOwner->*aMember)(aSender, aProp); };
+    return
+        [aOwner, aMember](TPropBase *aSender, const QString &aProp) { return (aOwner->*aMember)(aSender, aProp); };
 }
 
 // The number (from 1) of aGroup among count groups that aAt gives; 0 when it is none of them.
@@ -39,8 +40,7 @@ int NumberOf(TPropBase *aGroup, int aCount, F aAt)
 
 TInterlocks::TInterlocks(IFaciaTree &aTree, TUserPrompt &aPrompt, TEvents aEvents)
     : fTree(aTree), fPrompt(aPrompt), fEvents(std::move(aEvents))
-{
-}
+{}
 
 void TInterlocks::Install(TPanelBase &aPanel)
 {
@@ -85,8 +85,8 @@ bool TInterlocks::OnKROPanelUpdate(TPropBase *aSender, const QString &aPropName)
 {
     if (aPropName == QLatin1String("Panel_Name"))
         RenamePanelNode(Val(aSender, QStringLiteral("Panel_Name")));
-    else if (aPropName == QLatin1String("Dialer_Model") && dynamic_cast<TConvPanel *>(fPanel) &&
-             fEvents.RefreshKROEventLists)
+    else if (aPropName == QLatin1String("Dialer_Model") && dynamic_cast<TConvPanel *>(fPanel)
+             && fEvents.RefreshKROEventLists)
         fEvents.RefreshKROEventLists();
     return true;
 }
@@ -192,8 +192,8 @@ void TInterlocks::ApplyKAVMarketplace()
     if (market.compare(QLatin1String("Canada"), Qt::CaseInsensitive) == 0) {
         if (function == alarmOn)
             return;
-        if (function == EnumName(ufNone) ||
-            fPrompt.Ask(TranslateText(QString::fromLatin1(kCanadaUserKey)), false) == TPromptAnswer::paYes)
+        if (function == EnumName(ufNone)
+            || fPrompt.Ask(TranslateText(QString::fromLatin1(kCanadaUserKey)), false) == TPromptAnswer::paYes)
             Put(key, QStringLiteral("User_Key_Function"), alarmOn);
     } else if (function == alarmOn) {
         fPrompt.Inform(TranslateText(QString::fromLatin1(kNotCanadaUserKey)));

@@ -20,18 +20,12 @@ struct TKAVClickEntry
 };
 
 constexpr TKAVClickEntry kClicks[] = {
-    {TKAVClick::Panel, 9, false, false},
-    {TKAVClick::Contact, 90, false, false},
-    {TKAVClick::Banner, 91, false, false},
-    {TKAVClick::Zones, 93, false, false},
-    {TKAVClick::Printer, 97, false, true},
-    {TKAVClick::TelcoDialer, 941, false, true},
-    {TKAVClick::TelcoAccount, 942, true, true},
-    {TKAVClick::IPDialer, 9420, true, true},
-    {TKAVClick::IPAccount, 9450, true, true},
-    {TKAVClick::OffPremise, 946, false, true},
-    {TKAVClick::CMSPath, 947, false, true},
-    {TKAVClick::Annunciator, 980, true, true},
+    {TKAVClick::Panel, 9, false, false},        {TKAVClick::Contact, 90, false, false},
+    {TKAVClick::Banner, 91, false, false},      {TKAVClick::Zones, 93, false, false},
+    {TKAVClick::Printer, 97, false, true},      {TKAVClick::TelcoDialer, 941, false, true},
+    {TKAVClick::TelcoAccount, 942, true, true}, {TKAVClick::IPDialer, 9420, true, true},
+    {TKAVClick::IPAccount, 9450, true, true},   {TKAVClick::OffPremise, 946, false, true},
+    {TKAVClick::CMSPath, 947, false, true},     {TKAVClick::Annunciator, 980, true, true},
 };
 
 bool IsFourLoopType(TPanelType aType)
@@ -109,7 +103,8 @@ void TKAVPanelPage::UpdateNACVisibility(TKAVPanel &aPanel)
         return;
     for (int n : {3, 4})
         if (!NACVisible(aPanel, n))
-            if (TPropKAVNACZone *nac = aPanel.GetPropKAVNACZone(n); nac && nac->GetCorrelation_OUT() != QLatin1String("0"))
+            if (TPropKAVNACZone *nac = aPanel.GetPropKAVNACZone(n);
+                nac && nac->GetCorrelation_OUT() != QLatin1String("0"))
                 nac->SetCorrelation_OUT(QStringLiteral("0"));
 }
 
@@ -125,7 +120,8 @@ std::array<TKAVLoopView, 4> TKAVPanelPage::ShowLoopOptions(TKAVPanel &aPanel) co
     const bool noMapping = fEnv.Edition == KAV_QYX || fEnv.Edition == KAV_WRT;
     for (int l = 1; l <= 4; ++l) {
         TKAVLoopView &v = views[size_t(l - 1)];
-        v.GroupVisible = l == 1 || (l == 2 && loops >= nl2) || (l == 3 && loops >= nl3) || (l == 4 && loops == nl4);
+        v.GroupVisible =
+            l == 1 || (l == 2 && loops >= nl2) || (l == 3 && loops >= nl3) || (l == 4 && loops == nl4);
         v.HasFastGroup = l >= 2;
         if (l >= 3 && !fourLoop)
             continue; // loops 3 and 4 are shown only for the four-loop panels
@@ -209,7 +205,8 @@ bool TKAVPanelPage::IPAccountInUse(TKAVPanel &aPanel, int aNum)
         TPropKAVIPAccount *account = aPanel.GetPropKAVIPAccounts(aNum);
         const bool inactive = dialer->GetReceiver_Type() == Inactive;
         if (dialer->GetIP_Receiver() == rtVorndal)
-            return !(inactive || account->GetAccount_ID().compare(QLatin1String("FFFF"), Qt::CaseInsensitive) == 0);
+            return !(inactive
+                     || account->GetAccount_ID().compare(QLatin1String("FFFF"), Qt::CaseInsensitive) == 0);
         return !inactive;
     } catch (const EQeltError &) {
         return false;
@@ -229,9 +226,11 @@ TKAVPicture TKAVPanelPage::PictureOfChange(const TDocChange &aChange)
 {
     if (aChange.Kind != DocValue || !aChange.Object)
         return {};
-    if (auto *account = dynamic_cast<TPropKAVIPAccount *>(aChange.Object); account && aChange.PropName == u"Account_ID")
+    if (auto *account = dynamic_cast<TPropKAVIPAccount *>(aChange.Object);
+        account && aChange.PropName == u"Account_ID")
         return {TKAVPicture::IPAccount, account->IPAccountIndex};
-    if (auto *dialer = dynamic_cast<TPropKAVIPDialer *>(aChange.Object); dialer && aChange.PropName == u"Receiver_Type")
+    if (auto *dialer = dynamic_cast<TPropKAVIPDialer *>(aChange.Object);
+        dialer && aChange.PropName == u"Receiver_Type")
         return {TKAVPicture::IPAccount, dialer->IPDialerIndex};
     if (auto *annunciator = dynamic_cast<TPropKAVAnnunciator *>(aChange.Object);
         annunciator && aChange.PropName == u"Annunciator_Type")
@@ -265,7 +264,8 @@ bool TKAVPanelPage::OpenRelationEditor(TPanelBase *aPanel, const std::function<v
 {
     auto *panel = dynamic_cast<TKAVPanel *>(aPanel);
     if (!panel) {
-        fEnv.Prompt.Inform(TranslateText(QStringLiteral("No Panel Selected or Selected Panel is not a KAV Panel")));
+        fEnv.Prompt.Inform(
+            TranslateText(QStringLiteral("No Panel Selected or Selected Panel is not a KAV Panel")));
         return false;
     }
     try {

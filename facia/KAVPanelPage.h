@@ -20,19 +20,19 @@ class TUserPrompt;
 
 // The clicks of the addressable page that select a node of the open panel.
 enum class TKAVClick {
-    Panel,         // the brand pictures
-    Contact,       // the grey background panels of the brand tabs
-    Banner,        // the display-line labels
-    Zones,         // the "Zones" picture
-    Printer,       // the "Printer/VQB" picture
-    TelcoDialer,   // the telco dialer picture and panel
-    TelcoAccount,  // telco accounts 1, 2
-    IPDialer,      // IP dialers 1 … 8
-    IPAccount,     // IP accounts (receivers) 1 … 8
-    OffPremise,    // the off-premises defaults
-    CMSPath,       // the CMS path
-    Annunciator,   // annunciators 1 … 8
-    NAC,           // NACs 1 … 4: no node of their own (TKAVPanelPage::NACClicked)
+    Panel,        // the brand pictures
+    Contact,      // the grey background panels of the brand tabs
+    Banner,       // the display-line labels
+    Zones,        // the "Zones" picture
+    Printer,      // the "Printer/VQB" picture
+    TelcoDialer,  // the telco dialer picture and panel
+    TelcoAccount, // telco accounts 1, 2
+    IPDialer,     // IP dialers 1 … 8
+    IPAccount,    // IP accounts (receivers) 1 … 8
+    OffPremise,   // the off-premises defaults
+    CMSPath,      // the CMS path
+    Annunciator,  // annunciators 1 … 8
+    NAC,          // NACs 1 … 4: no node of their own (TKAVPanelPage::NACClicked)
 };
 // The node a click selects, and whether Ctrl adds it to the selection.
 TFaciaSelect KAVClickTarget(TKAVClick aClick, int aNumber, bool aCtrl);
@@ -51,8 +51,7 @@ struct TKAVLoopView
 // A picture of the CMS or Annunciators tab that follows the open panel's settings.
 struct TKAVPicture
 {
-    enum TKind
-    {
+    enum TKind {
         None,
         IPAccount,  // IP account (receiver) n: image 1 in use, 0 not
         Annunciator // annunciator n: image 1 "Off", 0 any other type; its "Enabled" box with it

@@ -34,16 +34,26 @@ const TKAVBit kKAVBits[] = {
 constexpr int kEditionBits = 4; // the last rows of kKAVBits
 
 // What ResetKAVFacia switches off; the edition LEDs after them.
-constexpr TFaciaTable kKAVResetLeds[] = {LEDTrouble, LEDPower, LEDGndFault, LEDWalkTest, LEDSupervisory,
-                                         LEDKAVServiceDetector, LEDDisable, LEDAlarm, LEDAlarmSilence,
-                                         LEDKAVRemoteDisconnect, LEDUserKey1, LEDUserKey2};
+constexpr TFaciaTable kKAVResetLeds[] = {LEDTrouble,      LEDPower,
+                                         LEDGndFault,     LEDWalkTest,
+                                         LEDSupervisory,  LEDKAVServiceDetector,
+                                         LEDDisable,      LEDAlarm,
+                                         LEDAlarmSilence, LEDKAVRemoteDisconnect,
+                                         LEDUserKey1,     LEDUserKey2};
 constexpr TFaciaTable kKAVEditionLeds[] = {LEDKAVMonitor, LEDKAVReset, LEDKAVPanelSilence, LEDKAVDrill};
 
 // The system flags that count as system trouble.
-const char *const kSystemTrouble[] = {"XFRMR2_Trouble", "Annunciator_Supervision_Trouble",
-                                      "Annunciator_Communication_Trouble", "Aux_Power_Trouble", "Charger_Trouble",
-                                      "Walk_Test", "Remote_Disconnect", "AC_Failure", "Ground_Fault",
-                                      "Battery_Missing", "Battery_Bad"};
+const char *const kSystemTrouble[] = {"XFRMR2_Trouble",
+                                      "Annunciator_Supervision_Trouble",
+                                      "Annunciator_Communication_Trouble",
+                                      "Aux_Power_Trouble",
+                                      "Charger_Trouble",
+                                      "Walk_Test",
+                                      "Remote_Disconnect",
+                                      "AC_Failure",
+                                      "Ground_Fault",
+                                      "Battery_Missing",
+                                      "Battery_Bad"};
 
 bool Holds(const QString &aValue)
 {
@@ -137,8 +147,12 @@ void TStatusFacia::Changed()
 void TStatusFacia::UpdateConvFacia(TStatus &aStatus, int aZones, int aNACs, bool aPLM)
 {
     TPropBase *system = aStatus.System();
-    const auto idc = [&aStatus](int n) -> TPropBase * { return Part([&](int z) { return aStatus.GetStatusIDC(z); }, n); };
-    const auto nac = [&aStatus](int n) -> TPropBase * { return Part([&](int z) { return aStatus.GetStatusNAC(z); }, n); };
+    const auto idc = [&aStatus](int n) -> TPropBase * {
+        return Part([&](int z) { return aStatus.GetStatusIDC(z); }, n);
+    };
+    const auto nac = [&aStatus](int n) -> TPropBase * {
+        return Part([&](int z) { return aStatus.GetStatusNAC(z); }, n);
+    };
     aZones = std::clamp(aZones, 0, TStatus::kIDCCount);
     aNACs = std::clamp(aNACs, 0, TStatus::kNACCount);
 
@@ -199,8 +213,8 @@ void TStatusFacia::UpdateConvFacia(TStatus &aStatus, int aZones, int aNACs, bool
     }
     for (int n = 1; n <= aNACs; ++n) {
         TPropBase *one = nac(n);
-        const bool trouble = Holds(one, "Trouble") || Holds(one, "Disabled") || Holds(one, "Over_Current") ||
-                             Holds(one, "Shorted");
+        const bool trouble =
+            Holds(one, "Trouble") || Holds(one, "Disabled") || Holds(one, "Over_Current") || Holds(one, "Shorted");
         Colour(LEDNACTrouble, trouble ? FaciaColour::Yellow : FaciaColour::Grey, n);
     }
 

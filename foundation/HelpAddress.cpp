@@ -32,7 +32,8 @@ QString THelpAddress::ProgramHelpRoot(const QString &aProgramFolder)
 
 QString THelpAddress::FullHelpTopic(const QString &Page) const
 {
-    return fFiles->HelpFile() + QStringLiteral("::\\") + QLatin1String(kHelpTopicsFolder) + QLatin1Char('\\') + Page;
+    return fFiles->HelpFile() + QStringLiteral("::\\") + QLatin1String(kHelpTopicsFolder) + QLatin1Char('\\')
+           + Page;
 }
 
 QString THelpAddress::WindowTopic(const QString &Topic) const

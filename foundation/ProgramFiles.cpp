@@ -10,7 +10,8 @@
 QStringList ProgramFileFolders(const QString &aProgramFolder)
 {
     const QDir program(aProgramFolder);
-    return {program.absolutePath(), QDir::cleanPath(program.absoluteFilePath(QStringLiteral(QELT_DATA_INSTALL_DIR)))};
+    return {program.absolutePath(),
+            QDir::cleanPath(program.absoluteFilePath(QStringLiteral(QELT_DATA_INSTALL_DIR)))};
 }
 
 QString FolderHolding(const QStringList &aFolders, const QString &aName)

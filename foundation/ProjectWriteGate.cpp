@@ -71,7 +71,7 @@ bool InProjects(const QString &aWritten, const QString &aLocation, const QString
 
 // The refusal of a change to aShownPath, written as aWritten (empty when only its location is known)
 // and lying where aLocation() says; the location is only worked out when the gate is closed.
-template<typename TLocation>
+template <typename TLocation>
 QString Refusal(const QString &aShownPath, const QString &aWritten, const TLocation &aLocation)
 {
     const TGate gate = CurrentGate();

@@ -128,7 +128,7 @@ QString ChannelDeviceTypeName(TChannel aEdition, const QString &aName)
     // Compared with the texts in the user-interface language, as they are shown.
     for (const TDeviceTypeAlias &a : kDrlDeviceTypeNames)
         if (aName == TranslateText(QString::fromLatin1(a.Name))) // texts marked QELT_TR_NOOP above
-            return TranslateText(QString::fromLatin1(a.Shown)); // texts marked QELT_TR_NOOP above
+            return TranslateText(QString::fromLatin1(a.Shown));  // texts marked QELT_TR_NOOP above
     return aName;
 }
 

@@ -42,7 +42,8 @@ QString LocalPattern(QString pattern, bool isDate)
 QString UserShortDatePattern()
 {
     const QLocale locale = QLocale::system();
-    return locale.language() == QLocale::C ? QStringLiteral("MM/dd/yyyy") : locale.dateFormat(QLocale::ShortFormat);
+    return locale.language() == QLocale::C ? QStringLiteral("MM/dd/yyyy")
+                                           : locale.dateFormat(QLocale::ShortFormat);
 }
 
 QString Num(int value, int width)

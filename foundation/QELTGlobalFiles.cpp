@@ -191,8 +191,9 @@ bool IsCompanionWithoutPanel(const QString &folder, const QString &fileName)
     if (dot <= 0)
         return false;
     const QStringView ext = QStringView(fileName).mid(dot);
-    const bool companion = std::any_of(std::begin(kPanelCompanionExts), std::end(kPanelCompanionExts),
-                                       [&](const char *e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; });
+    const bool companion =
+        std::any_of(std::begin(kPanelCompanionExts), std::end(kPanelCompanionExts),
+                    [&](const char *e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; });
     if (!companion)
         return false;
     const QFileInfo panel(QDir(folder).filePath(fileName.left(dot) + QLatin1String(kPanelFileExt)));
@@ -241,7 +242,8 @@ public:
     bool Fail(const QString &aPath, int aError)
     {
         if (fReason.isEmpty())
-            fReason = QString::fromLatin1(kCannotSetModeText).arg(aPath, QString::fromLocal8Bit(std::strerror(aError)));
+            fReason =
+                QString::fromLatin1(kCannotSetModeText).arg(aPath, QString::fromLocal8Bit(std::strerror(aError)));
         return false;
     }
     bool Done() const { return fReason.isEmpty(); }

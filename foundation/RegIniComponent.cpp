@@ -31,9 +31,9 @@ constexpr TSetting kBuiltInPhrase{kSettingsSection, kBuiltInPhraseSetting, kDefa
 constexpr TSetting kRememberUserName{nullptr, "RememberUserName", "0"};
 constexpr TSetting kLastUser{nullptr, "LastUser", ""};
 // Every value above: each is read as text.
-constexpr const TSetting *kSettings[] = {&kDebug,        &kFirmware,        &kFirmwarePath,  &kTransferFirmware,
-                                         &kTrainingMode, &kTFTPPort,        &kDiagnostics,   &kDisplayPacket,
-                                         &kLastSelCorr,  &kLastSelZone,     &kLastSelUserKey, &kHelpLinks,
+constexpr const TSetting *kSettings[] = {&kDebug,         &kFirmware,         &kFirmwarePath,   &kTransferFirmware,
+                                         &kTrainingMode,  &kTFTPPort,         &kDiagnostics,    &kDisplayPacket,
+                                         &kLastSelCorr,   &kLastSelZone,      &kLastSelUserKey, &kHelpLinks,
                                          &kBuiltInPhrase, &kRememberUserName, &kLastUser};
 
 // The edition sections; every edition not listed uses kOtherEditionSection.
@@ -121,7 +121,8 @@ void TRegIniObj::RefuseStore(const QString &aReason)
     fRefusedText = aReason;
 }
 
-bool TRegIniObj::WriteOrTell(const std::function<void()> &aWrites, const std::function<void(const QString &)> &aTell) const
+bool TRegIniObj::WriteOrTell(const std::function<void()> &aWrites,
+                             const std::function<void(const QString &)> &aTell) const
 {
     try {
         aWrites();

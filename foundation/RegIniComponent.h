@@ -30,8 +30,9 @@ inline constexpr char kSettingsSection[] = "Settings";
 inline constexpr char kDefaultFirmwarePath[] = "C:\\";
 inline constexpr int kDefaultTFTPPort = 69;
 // A value of another type than text, read as its default: %1 the value's name, %2 the file, %3 the key.
-inline constexpr char kSettingsBadValueText[] = "Invalid data type for '%1' in the settings file \"%2\" (key \"%3\"): "
-                                                "its default is used. Correct or remove the value in that file.";
+inline constexpr char kSettingsBadValueText[] =
+    "Invalid data type for '%1' in the settings file \"%2\" (key \"%3\"): "
+    "its default is used. Correct or remove the value in that file.";
 
 // The edition's section of the remembered user: "Settings\PVNTOLC" for KAV_DRL, "Settings\WXLTOLC"
 // for KAV_NRV, "Settings\QYXTOLC" for every other edition (as a store key: "Settings/PVNTOLC").
@@ -120,7 +121,8 @@ public:
     // a full disk) ends them and is given to aTell, the file and the reason, once a run for each
     // text (and never for a store start-up refused). True when every write was done. Nothing of a
     // refusal leaves this call, so the window goes on with what the user was doing.
-    bool WriteOrTell(const std::function<void()> &aWrites, const std::function<void(const QString &)> &aTell) const;
+    bool WriteOrTell(const std::function<void()> &aWrites,
+                     const std::function<void(const QString &)> &aTell) const;
 
     // The store keys of every value above, in every edition's section ("Settings/Debug",
     // "Settings/WXLTOLC/LastUser"): each is read as text, so a value of another type there makes

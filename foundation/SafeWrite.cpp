@@ -65,7 +65,8 @@ int CreateTemporary(int dirFd, const QString &name, mode_t mode, QByteArray &tem
 {
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         tempName = QFile::encodeName(TemporaryNameFor(name));
-        const int fd = ::openat(dirFd, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd =
+            ::openat(dirFd, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -222,7 +223,8 @@ bool WriteTemporaryFileAt(int dirFd, const QString &name, QByteArrayView data, Q
 QString WriteTrialReason(const QString &aFileName, qint64 aBytes)
 {
     const QFileInfo info(aFileName);
-    const int dirFd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd =
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return ErrnoText(errno);
     QString temp;

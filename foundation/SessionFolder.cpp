@@ -117,10 +117,10 @@ QString TScratchFolder::Path() const
 }
 
 TSessionFolder::TSessionFolder(const QString &aDataFolder)
-    : fRoot(aDataFolder), fUnavailable(Slashed(aDataFolder) + QStringLiteral("Session-unavailable/")),
+    : fRoot(aDataFolder),
+      fUnavailable(Slashed(aDataFolder) + QStringLiteral("Session-unavailable/")),
       fError(fRoot.Error())
-{
-}
+{}
 
 TSessionFolder::~TSessionFolder() = default;
 

@@ -96,7 +96,7 @@ private:
     QString MakeFolder(const QString &aProjectFolder);
 
     TScratchFolder fRoot;
-    QString fUnavailable; // what stands for every folder when fRoot could not be made
+    QString fUnavailable;                // what stands for every folder when fRoot could not be made
     std::map<QString, QString> fFolders; // project version folder -> its stand-in
     QString fError;
 };

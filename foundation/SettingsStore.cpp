@@ -47,8 +47,7 @@ QString ErrnoText(int error)
 QString StoreWriteReason(const QString &aFile, qint64 aBytes)
 {
     if (QFileInfo(aFile).isFile()) {
-        const int fd =
-            ::open(QFile::encodeName(aFile).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(aFile).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return ErrnoText(errno);
         ::close(fd);
@@ -152,9 +151,10 @@ QString MoveAside(const QString &aFile, QString &aReason)
     const QByteArray from = QFile::encodeName(aFile);
     constexpr int kMaxNames = 1000;
     for (int n = 1; n <= kMaxNames; ++n) {
-        const QString to = aFile + QLatin1String(kDamagedSettingsSuffix)
-                           + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
+        const QString to =
+            aFile + QLatin1String(kDamagedSettingsSuffix) + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), RENAME_NOREPLACE)
+            == 0)
             return to;
         if (errno == EEXIST)
             continue;
@@ -171,7 +171,8 @@ QString MoveAside(const QString &aFile, QString &aReason)
 // user's store file may be anything, a named pipe included).
 QString UserStoreFileFor(const QString &organisation, const QString &application)
 {
-    const QString probeName = QStringLiteral(".qelt-probe-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString probeName =
+        QStringLiteral(".qelt-probe-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     const QString probe = QSettings(QSettings::NativeFormat, QSettings::UserScope, probeName).fileName();
     const qsizetype at = probe.lastIndexOf(probeName);
     return probe.left(at) + organisation + QLatin1Char('/') + application + probe.mid(at + probeName.size());
@@ -281,7 +282,8 @@ bool WriteSettingsValue(QSettings &store, const QString &key, const QVariant &va
         ErrorText = CannotWriteText(file, reason);
         return false;
     }
-    if ((IsUserStore(store) && !MakeFolderPrivate(folder, ErrorText)) || MakeFilePrivate(file, true, ErrorText) != 0)
+    if ((IsUserStore(store) && !MakeFolderPrivate(folder, ErrorText))
+        || MakeFilePrivate(file, true, ErrorText) != 0)
         return false;
     // A file that does not parse would be written back without what could not be read; one that could
     // not be judged is not written either.

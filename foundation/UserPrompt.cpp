@@ -165,5 +165,6 @@ void TGatedPrompt::AskLater(const TPromptQuestion &aQuestion, TPromptContinuatio
     const TPromptAnswer answer = aQuestion.AllowCancel ? TPromptAnswer::paCancel : TPromptAnswer::paNo;
     if (aThen && QCoreApplication::instance())
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [aThen = std::move(aThen), answer] { aThen(answer); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [aThen = std::move(aThen), answer] { aThen(answer); },
+            Qt::QueuedConnection);
 }

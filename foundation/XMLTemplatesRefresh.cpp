@@ -30,10 +30,13 @@ const TBuiltInFileStep kTransformSteps[] = {
     {S::bfWrite, &TKAVFiles::DeviceTransformFile, "GetDeviceTransformXML", GetDeviceTransformXML},
     {S::bfWrite, &TKAVFiles::KAVHistoryTransformFile, "GetKAVHistoryTransformXML", GetKAVHistoryTransformXML},
     {S::bfWrite, &TKAVFiles::KAVWalkTestTransformFile, "GetKAVWalkTestTransformXML", GetKAVWalkTestTransformXML},
-    {S::bfWrite, &TKAVFiles::KAVDeviceStatusTransformFile, "GetKAVDeviceStatusTransformXML", GetKAVDeviceStatusTransformXML},
-    {S::bfWrite, &TKAVFiles::KAVSensitivityTransformFile, "GetKAVSensitivityTransformXML", GetKAVSensitivityTransformXML},
+    {S::bfWrite, &TKAVFiles::KAVDeviceStatusTransformFile, "GetKAVDeviceStatusTransformXML",
+     GetKAVDeviceStatusTransformXML},
+    {S::bfWrite, &TKAVFiles::KAVSensitivityTransformFile, "GetKAVSensitivityTransformXML",
+     GetKAVSensitivityTransformXML},
     {S::bfWrite, &TKAVFiles::KAVPanelTransformFile, "GetKAVPanelTransformXML", GetKAVPanelTransformXML},
-    {S::bfWrite, &TKAVFiles::KAVProjectValidationFile, "GetKAVProjectValidationTransformXML", GetKAVProjectValidationTransformXML},
+    {S::bfWrite, &TKAVFiles::KAVProjectValidationFile, "GetKAVProjectValidationTransformXML",
+     GetKAVProjectValidationTransformXML},
 };
 
 // Written at every start of an addressable edition.

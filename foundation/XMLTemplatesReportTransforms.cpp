@@ -19,7 +19,8 @@ QString RowsDest(const TReportTransformLevel &level)
 {
     if (level.Dest)
         return Text(level.Dest);
-    return level.Field ? QStringLiteral("%1\\ROW%1").arg(Text(level.Field)) : QStringLiteral("DATAPACKET\\ROWDATA\\ROW");
+    return level.Field ? QStringLiteral("%1\\ROW%1").arg(Text(level.Field))
+                       : QStringLiteral("DATAPACKET\\ROWDATA\\ROW");
 }
 
 void SelectLines(const TReportTransformLevel &level, int depth, QStringList &lines)
@@ -27,7 +28,8 @@ void SelectLines(const TReportTransformLevel &level, int depth, QStringList &lin
     const QString indent(2 * depth + 4, QLatin1Char(' '));
     lines << indent
                  + XmlElement(QStringLiteral("SelectEach"),
-                              {{QStringLiteral("dest"), RowsDest(level)}, {QStringLiteral("from"), Text(level.From)}},
+                              {{QStringLiteral("dest"), RowsDest(level)},
+                               {QStringLiteral("from"), Text(level.From)}},
                               false);
     const auto select = [&](const QString &dest, const QString &from) {
         lines << indent + QStringLiteral("  ")
@@ -47,7 +49,8 @@ void SelectLines(const TReportTransformLevel &level, int depth, QStringList &lin
 
 QString FieldElement(const TTransformFieldSpec &field)
 {
-    TAttrList attrs{{QStringLiteral("attrname"), Text(field.Name)}, {QStringLiteral("fieldtype"), Text(field.Type)}};
+    TAttrList attrs{{QStringLiteral("attrname"), Text(field.Name)},
+                    {QStringLiteral("fieldtype"), Text(field.Type)}};
     if (QLatin1String(field.Type) == QLatin1String("string"))
         attrs << QPair<QString, QString>(QStringLiteral("WIDTH"), QString::number(field.Width));
     return XmlElement(QStringLiteral("FIELD"), attrs, true);
@@ -77,7 +80,8 @@ QString FieldList(const TReportTransformLevel &level, const char *omit, bool sec
                              {{QStringLiteral("attrname"), Text(nested.Field)},
                               {QStringLiteral("fieldtype"), QStringLiteral("nested")}},
                              false)
-                  + QStringLiteral("<FIELDS>") + FieldList(nested, omit, second) + QStringLiteral("</FIELDS><PARAMS /></FIELD>");
+                  + QStringLiteral("<FIELDS>") + FieldList(nested, omit, second)
+                  + QStringLiteral("</FIELDS><PARAMS /></FIELD>");
     return fields;
 }
 
@@ -89,7 +93,8 @@ QString DataPacket(const TReportTransformSpec &spec)
         return QStringLiteral("<METADATA><FIELDS>%1</FIELDS><PARAMS /></METADATA><ROWDATA />")
             .arg(FieldList(spec.Rows, omit, second));
     };
-    return QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">%1%2</DATAPACKET>")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">%1%2</DATAPACKET>")
         .arg(pair(nullptr, false), pair(spec.OmitFromSecondCopy, true));
 }
 
@@ -110,10 +115,12 @@ QString GroupsSchema(std::span<const TReportFieldGroup> groups, const QString &u
     QString body;
     for (const TReportFieldGroup &group : groups) {
         const QString path = Text(group.Element);
-        if (path.isEmpty() || !path.startsWith(under + QLatin1Char('\\')) || path.mid(under.size() + 1).contains(QLatin1Char('\\')))
+        if (path.isEmpty() || !path.startsWith(under + QLatin1Char('\\'))
+            || path.mid(under.size() + 1).contains(QLatin1Char('\\')))
             continue;
-        body += QStringLiteral("<xs:element name=\"%1\" minOccurs=\"0\"><xs:complexType><xs:sequence>%2</xs:sequence>%3"
-                               "</xs:complexType></xs:element>")
+        body += QStringLiteral(
+                    "<xs:element name=\"%1\" minOccurs=\"0\"><xs:complexType><xs:sequence>%2</xs:sequence>%3"
+                    "</xs:complexType></xs:element>")
                     .arg(path.mid(under.size() + 1), GroupsSchema(groups, path), GroupAttributes(group));
     }
     return body;
@@ -134,13 +141,15 @@ QString SchemaOf(const TReportTransformLevel &level, bool outer)
     for (const TReportFieldGroup &group : level.Groups)
         if (!*group.Element)
             attributes += GroupAttributes(group);
-    QString element = QStringLiteral("<xs:complexType><xs:sequence>%1</xs:sequence>%2</xs:complexType>")
-                          .arg(body, attributes);
+    QString element =
+        QStringLiteral("<xs:complexType><xs:sequence>%1</xs:sequence>%2</xs:complexType>").arg(body, attributes);
     for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
         const bool last = it == steps.crbegin();
         element = QStringLiteral("<xs:element name=\"%1\" minOccurs=\"0\"%2>%3</xs:element>")
                       .arg(*it, last ? QStringLiteral(" maxOccurs=\"unbounded\"") : QString(),
-                           last ? element : QStringLiteral("<xs:complexType><xs:sequence>%1</xs:sequence></xs:complexType>").arg(element));
+                           last ? element
+                                : QStringLiteral("<xs:complexType><xs:sequence>%1</xs:sequence></xs:complexType>")
+                                      .arg(element));
     }
     return element;
 }
@@ -155,7 +164,8 @@ QString Schema(const TReportTransformSpec &spec)
     return QStringLiteral("<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"%1\">%2"
                           "</xs:element></xs:schema>")
         .arg(Text(spec.RootName),
-             rootRow ? rows : QStringLiteral("<xs:complexType><xs:sequence>%1</xs:sequence></xs:complexType>").arg(rows));
+             rootRow ? rows
+                     : QStringLiteral("<xs:complexType><xs:sequence>%1</xs:sequence></xs:complexType>").arg(rows));
 }
 
 // clang-format off
@@ -220,7 +230,8 @@ QString BuildReportTransformXML(const TReportTransformSpec &spec)
                                 : QStringLiteral("  <Transform Direction=\"ToCds\">"));
     SelectLines(spec.Rows, 0, lines);
     lines << QStringLiteral("  </Transform>")
-          << QStringLiteral("  <XmlSchema RootName=\"%1\"><![CDATA[%2]]></XmlSchema>").arg(Text(spec.RootName), Schema(spec))
+          << QStringLiteral("  <XmlSchema RootName=\"%1\"><![CDATA[%2]]></XmlSchema>")
+                 .arg(Text(spec.RootName), Schema(spec))
           << QStringLiteral("  <CdsSkeleton />") << QStringLiteral("  <XslTransform />")
           << QStringLiteral("  <Skeleton><![CDATA[%1]]></Skeleton>").arg(DataPacket(spec))
           << QStringLiteral("</XmlTransformation>");

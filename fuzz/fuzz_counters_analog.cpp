@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 __builtin_trap();
             return 0;
         }
-        if (analog.Save(error) && LoadAnalogStatus(analog.Filename())->Count() != analog.XMLAnalogStatus()->Count())
+        if (analog.Save(error)
+            && LoadAnalogStatus(analog.Filename())->Count() != analog.XMLAnalogStatus()->Count())
             __builtin_trap();
     }
     return 0;

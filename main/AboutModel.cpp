@@ -98,7 +98,8 @@ QString TAboutModel::WidestFirmwareText()
 
 QString TAboutModel::ButtonCaption() const
 {
-    return fExpanded ? Tr(QELT_TR_NOOP("Hide Product Compatibility")) : Tr(QELT_TR_NOOP("Show Product Compatibility"));
+    return fExpanded ? Tr(QELT_TR_NOOP("Hide Product Compatibility"))
+                     : Tr(QELT_TR_NOOP("Show Product Compatibility"));
 }
 
 void TAboutModel::Changed()

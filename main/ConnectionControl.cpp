@@ -61,7 +61,9 @@ TConnectionControl::TConnectionControl(TConnectionControlEnv aEnv, TMainSessionH
         TKAVPanel *p = Panel();
         return p ? p->Connection_Type() : TConnectionType(fControls.MethodIndex);
     };
-    fHost.OnSecondsSinceLastInput = [this] { return fEnv.SecondsSinceLastInput ? fEnv.SecondsSinceLastInput() : 0; };
+    fHost.OnSecondsSinceLastInput = [this] {
+        return fEnv.SecondsSinceLastInput ? fEnv.SecondsSinceLastInput() : 0;
+    };
     fEnv.Manager->OnCloseCommnunication = [this] { OnCommunicationWindowClose(); };
     EnableCommunicationGUI(true);
 }
@@ -104,10 +106,9 @@ void TConnectionControl::ConnectToPanel(std::function<void()> aReadyEvent)
         return;
     UpdatingGUIsOnTryingToConnect();
     auto panel = [](const std::function<TKAVPanel *()> &f) -> TKAVSessionPanel * { return f ? f() : nullptr; };
-    fEnv.Manager->ConnectToPanel(panel(fEnv.ActualMapPanel), panel(fEnv.ActualPanel), panel(fEnv.DiagnosticPanel),
-                                 panel(fEnv.Panel),
-                                 [this](const QString &t, bool p) { KAVCommunicationDisplayInfo(t, p); },
-                                 std::move(aReadyEvent));
+    fEnv.Manager->ConnectToPanel(
+        panel(fEnv.ActualMapPanel), panel(fEnv.ActualPanel), panel(fEnv.DiagnosticPanel), panel(fEnv.Panel),
+        [this](const QString &t, bool p) { KAVCommunicationDisplayInfo(t, p); }, std::move(aReadyEvent));
 }
 
 void TConnectionControl::DisconnectFromPanel(std::function<void()> aReadyEvent)

@@ -39,18 +39,18 @@ class TUserPrompt;
 // What the controls show.
 struct TCommControls
 {
-    QString ConnectCaption;           // btnConnect: "Connect" / "Disconnect"
-    bool ConnectEnabled = true;       // btnConnect
-    bool ReadEnabled = true;          // btnReadFromPanel
-    bool WriteEnabled = true;         // btnWriteToPanel
-    bool KAVMenuEnabled = true;       // mnuKAVCommunication
-    bool ConvMenuEnabled = true;      // mnuCommunication
-    bool MethodEnabled = true;        // rgKAVConnectionMethod
-    bool KAVConnectEnabled = true;    // KAVConnect
+    QString ConnectCaption;            // btnConnect: "Connect" / "Disconnect"
+    bool ConnectEnabled = true;        // btnConnect
+    bool ReadEnabled = true;           // btnReadFromPanel
+    bool WriteEnabled = true;          // btnWriteToPanel
+    bool KAVMenuEnabled = true;        // mnuKAVCommunication
+    bool ConvMenuEnabled = true;       // mnuCommunication
+    bool MethodEnabled = true;         // rgKAVConnectionMethod
+    bool KAVConnectEnabled = true;     // KAVConnect
     bool KAVDisconnectEnabled = false; // KAVDisconnect
-    int MethodIndex = ctComPort;      // the TConnectionType ordinal
-    bool PasswordHintVisible = false; // lblKAVCommPassword
-    bool RS232HintVisible = false;    // lblKAVCommRS232Enable
+    int MethodIndex = ctComPort;       // the TConnectionType ordinal
+    bool PasswordHintVisible = false;  // lblKAVCommPassword
+    bool RS232HintVisible = false;     // lblKAVCommRS232Enable
     bool FirmwareSeparatorVisible = false;
     QString StatusText; // the status bar's simple text
 };
@@ -58,30 +58,30 @@ struct TCommControls
 // The window parts this presenter reaches; each empty hook does nothing (a getter: none, false).
 struct TConnectionControlEnv
 {
-    TKAVSessionManager *Manager = nullptr; // required
+    TKAVSessionManager *Manager = nullptr;  // required
     TKAVCommStatusLog *StatusLog = nullptr; // required
     TUserPrompt *Prompt = nullptr;          // required
     // The open panels (fPanel when it is addressable, fActualPanel, fActualMapPanel, fDiagnosticPanel).
     std::function<TKAVPanel *()> Panel, ActualPanel, ActualMapPanel, DiagnosticPanel;
-    std::function<TAuthority()> Role;            // none: Visitor
+    std::function<TAuthority()> Role; // none: Visitor
     std::function<void(const QString &)> ShowInfoDeferred;
     // The object inspector shows aGroup alone (ShowPropInInspector without adding), then is shown.
     std::function<void(TPropBase *aGroup)> ShowPropInInspector;
     std::function<void()> ShowInspector;
-    std::function<void()> ValidateInspector;      // pcKAVChanging
+    std::function<void()> ValidateInspector; // pcKAVChanging
     // The open panel's tree node of that code selected, without adding to a selection; nothing when
     // it is the selected node already.
     std::function<void(int aNodeCode)> SelectPanelNode;
     std::function<void()> ResetKAVFacia;
-    std::function<void()> HideCommStatus;          // the communication-status window hidden
-    std::function<void()> RestoreToolWindows;      // the status window closed: the others come back
+    std::function<void()> HideCommStatus;     // the communication-status window hidden
+    std::function<void()> RestoreToolWindows; // the status window closed: the others come back
     // The diagnostics window, when it exists: its controls enabled, its Connect caption, its status.
     std::function<void(bool)> DiagnosticsEnable;
     std::function<void(const QString &)> DiagnosticsConnectCaption;
     std::function<void(const QString &)> ShowDiagnosticsCommStatus;
     // EnableDisableItems ran (a declined connect ends an operation so).
     std::function<void(bool)> ItemsEnabled;
-    std::function<bool()> Firmware;                // settings "Firmware"
+    std::function<bool()> Firmware; // settings "Firmware"
     // Seconds since the last key or mouse input (the idle clock).
     std::function<qint64()> SecondsSinceLastInput;
 };

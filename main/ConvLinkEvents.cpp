@@ -50,8 +50,8 @@ constexpr char kNoOrigCopy[] =
 constexpr char kPanelGone[] =
     QELT_TR_NOOP("%1 was closed before its operation ended: nothing of it went into any panel.");
 // The inspector over a panel whose operation runs: %1 the panel's name.
-constexpr char kEditsRefused[] =
-    QELT_TR_NOOP("%1 is communicating with the panel: its values cannot be changed until the operation has ended.");
+constexpr char kEditsRefused[] = QELT_TR_NOOP(
+    "%1 is communicating with the panel: its values cannot be changed until the operation has ended.");
 
 // The write's completion and a read's short end, queued on the presenter's own dispatcher (they run
 // after the link's event).
@@ -90,7 +90,8 @@ TSaidOfItself SaidOfItself(TConvLinkPanel &aConv)
     for (const QString &name : ConvRemoteModuleNames(aConv.Family()))
         said.Modules.append({name, aConv.Value(TConvGroup::RemoteModule, 0, name)});
     for (const char *name : kKeptPanelValues)
-        said.Versions.append({QString::fromLatin1(name), aConv.Value(TConvGroup::Panel, 0, QString::fromLatin1(name))});
+        said.Versions.append(
+            {QString::fromLatin1(name), aConv.Value(TConvGroup::Panel, 0, QString::fromLatin1(name))});
     return said;
 }
 
@@ -142,7 +143,7 @@ void SetLastModified(TPanelBase &aPanel, const std::optional<QString> &aStamp)
 }
 
 // The messages the main window takes here.
-constexpr int kHandled[] = {WM_CONV_AUTO_ANSWER, WM_CONV_HANG_UP, WM_CONV_READ_COMPLETE,
+constexpr int kHandled[] = {WM_CONV_AUTO_ANSWER,   WM_CONV_HANG_UP,       WM_CONV_READ_COMPLETE,
                             WM_CONV_STATUS_UPDATE, WM_CONV_HISTORY_READY, WM_CONV_STATUS_READY};
 
 QString Tr(const char *aText)
@@ -205,7 +206,9 @@ struct TReadCopy
 };
 
 TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewHooks aHooks)
-    : fEnv(aEnv), fHooks(std::move(aHooks)), fOwn(std::make_unique<TDeferredDispatcher>()),
+    : fEnv(aEnv),
+      fHooks(std::move(aHooks)),
+      fOwn(std::make_unique<TDeferredDispatcher>()),
       fAlive(std::make_shared<bool>(true))
 {
     TDeferredDispatcher &messages = fEnv.Window.Messages();
@@ -293,8 +296,9 @@ void TConvLinkEvents::BindOperation()
     fOp.Panel = panel;
     fOp.Name = panel->PanelName();
     fOp.File = fEnv.Files.GetPanelFileName(fOp.Name);
-    fOp.Numbers = fHooks.PanelNumbers ? fHooks.PanelNumbers()
-                                      : GetNodeNumbers(TProjectTreeModel::FindPanelNode(fEnv.Window.Tree().Selected()));
+    fOp.Numbers = fHooks.PanelNumbers
+                      ? fHooks.PanelNumbers()
+                      : GetNodeNumbers(TProjectTreeModel::FindPanelNode(fEnv.Window.Tree().Selected()));
     if (!fOpGuard)
         fOpGuard = fEnv.Window.GuardPanel([this](TPanelBase &aGoing) {
             if (&aGoing == fOp.Panel)
@@ -490,9 +494,7 @@ void TConvLinkEvents::DialerCommand(const TDialerItem &aItem)
     if (aItem.Action == TDialerAction::Read || aItem.Action == TDialerAction::Dial)
         BindOperation();
     switch (aItem.Action) {
-    case TDialerAction::Read:
-        ReadFromPanel();
-        [[fallthrough]];
+    case TDialerAction::Read: ReadFromPanel(); [[fallthrough]];
     case TDialerAction::Dial:
         if (!RunDialerCommand(aItem.Code) && std::exchange(fReading, false)) {
             // No read started: the panel keeps the time of its last save that the copy before the
@@ -503,12 +505,8 @@ void TConvLinkEvents::DialerCommand(const TDialerItem &aItem)
         }
         Arm(aItem);
         break;
-    case TDialerAction::Settings:
-        Call(fHooks.ShowComportDialog);
-        break;
-    case TDialerAction::HangUp:
-        HangUp();
-        break;
+    case TDialerAction::Settings: Call(fHooks.ShowComportDialog); break;
+    case TDialerAction::HangUp: HangUp(); break;
     }
 }
 
@@ -524,7 +522,8 @@ void TConvLinkEvents::ReadFromPanel()
     // The copy below stamps the document's time of last save: a put-back gives it back, so that the
     // panel equals its file again where it did before.
     copy.Stamp = LastModifiedOf(*panel);
-    if (QFile file(fEnv.Files.GetPanelFileName(panel->PanelName())); fEnv.Window.MaySave() && file.open(QIODevice::ReadOnly))
+    if (QFile file(fEnv.Files.GetPanelFileName(panel->PanelName()));
+        fEnv.Window.MaySave() && file.open(QIODevice::ReadOnly))
         copy.FileBefore = file.readAll();
     if (TCommunication *link = Link())
         link->OnEndedShort = [this](bool aRead) {
@@ -541,7 +540,8 @@ void TConvLinkEvents::ReadFromPanel()
         copy.Scratch = std::make_unique<QTemporaryDir>();
         const QString own = copy.Scratch->filePath(QFileInfo(orig).fileName());
         if (!copy.Scratch->isValid()) {
-            fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(), {CannotWriteText(QDir::tempPath(), copy.Scratch->errorString())},
+            fEnv.Prompt.Error(PanelNotSavedText(panel->PanelName(),
+                                                {CannotWriteText(QDir::tempPath(), copy.Scratch->errorString())},
                                                 QString::fromLatin1(PanelSaveNext::ReportNotMade)));
             copy.Scratch.reset();
         } else if (!panel->SavePanelAs(own)) {
@@ -570,7 +570,8 @@ void TConvLinkEvents::ReadFromPanel()
         copy.Private.reset();
 }
 
-bool TConvLinkEvents::PutBack(TPanelBase &aPanel, const TReadCopy *aCopy, bool aFileServes, const TSaidOfItself &aSaid)
+bool TConvLinkEvents::PutBack(TPanelBase &aPanel, const TReadCopy *aCopy, bool aFileServes,
+                              const TSaidOfItself &aSaid)
 {
     TPanelBase *panel = &aPanel;
     auto *conv = dynamic_cast<TConvLinkPanel *>(panel);
@@ -579,9 +580,10 @@ bool TConvLinkEvents::PutBack(TPanelBase &aPanel, const TReadCopy *aCopy, bool a
     const QString file = fOp.File.isEmpty() ? fEnv.Files.GetPanelFileName(panel->PanelName()) : fOp.File;
     const bool fromCopy = aCopy && !aCopy->Copy.isEmpty() && QFileInfo(aCopy->Copy).isFile();
     if (!fromCopy && !aFileServes) {
-        fEnv.Prompt.Error(Tr(kNoOrigCopy).arg(aCopy && !aCopy->Copy.isEmpty()
-                                                  ? aCopy->Copy
-                                                  : fEnv.Files.GetOrigPanelFileName(panel->PanelName())));
+        fEnv.Prompt.Error(Tr(kNoOrigCopy)
+                              .arg(aCopy && !aCopy->Copy.isEmpty()
+                                       ? aCopy->Copy
+                                       : fEnv.Files.GetOrigPanelFileName(panel->PanelName())));
         return false;
     }
     if (!panel->OpenPanel(fromCopy ? aCopy->Copy : file)) {
@@ -693,18 +695,14 @@ void TConvLinkEvents::Arm(const TDialerItem &aItem)
     if (!link)
         return;
     switch (aItem.Event) {
-    case TArmedEvent::None:
-        return;
-    case TArmedEvent::ReadComplete:
-        link->OnUpdate = [this] { OnConvReadComplete(); };
-        return;
+    case TArmedEvent::None: return;
+    case TArmedEvent::ReadComplete: link->OnUpdate = [this] { OnConvReadComplete(); }; return;
     case TArmedEvent::WriteComplete:
         link->OnUpLoad = nullptr;
         link->OnUpdate = nullptr;
         link->OnDownLoad = [this] { OnConvWriteComplete(); };
         return;
-    default:
-        break;
+    default: break;
     }
     for (const TUploadEvent &upload : kUploadEvents)
         if (upload.Event == aItem.Event) {
@@ -730,14 +728,38 @@ void TConvLinkEvents::HangUp()
 
 // ---- Completion handlers ----
 
-void TConvLinkEvents::OnConvReadComplete() { Post(WM_CONV_READ_COMPLETE); }
-void TConvLinkEvents::OnConvStatusUpdate() { Post(WM_CONV_STATUS_UPDATE); }
-void TConvLinkEvents::OnConvHistoryUploaded() { Post(WM_CONV_HISTORY_READY); }
-void TConvLinkEvents::OnConvStatusUploaded() { Post(WM_CONV_STATUS_READY); }
-void TConvLinkEvents::OnConvAnalogStatusUploaded() { Post(WM_CONV_ANALOG_STATUS_READY); }
-void TConvLinkEvents::OnConvDeviceStatusUploaded() { Post(WM_CONV_DEVICE_STATUS_READY); }
-void TConvLinkEvents::OnConvSensitivityUploaded() { Post(WM_CONV_SENSITIVITY_READY); }
-void TConvLinkEvents::OnConvWalkTestUploaded() { Post(WM_CONV_WALK_TEST_READY); }
+void TConvLinkEvents::OnConvReadComplete()
+{
+    Post(WM_CONV_READ_COMPLETE);
+}
+void TConvLinkEvents::OnConvStatusUpdate()
+{
+    Post(WM_CONV_STATUS_UPDATE);
+}
+void TConvLinkEvents::OnConvHistoryUploaded()
+{
+    Post(WM_CONV_HISTORY_READY);
+}
+void TConvLinkEvents::OnConvStatusUploaded()
+{
+    Post(WM_CONV_STATUS_READY);
+}
+void TConvLinkEvents::OnConvAnalogStatusUploaded()
+{
+    Post(WM_CONV_ANALOG_STATUS_READY);
+}
+void TConvLinkEvents::OnConvDeviceStatusUploaded()
+{
+    Post(WM_CONV_DEVICE_STATUS_READY);
+}
+void TConvLinkEvents::OnConvSensitivityUploaded()
+{
+    Post(WM_CONV_SENSITIVITY_READY);
+}
+void TConvLinkEvents::OnConvWalkTestUploaded()
+{
+    Post(WM_CONV_WALK_TEST_READY);
+}
 void TConvLinkEvents::OnConvWriteComplete()
 {
     fOwn->Post(kWriteComplete);

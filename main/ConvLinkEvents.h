@@ -149,7 +149,7 @@ struct TConvLinkViewHooks
 
 struct TConvLinkEventsEnvironment
 {
-    TMainWindowModel &Window; // the open panel, the dispatcher, the link, the tree
+    TMainWindowModel &Window;  // the open panel, the dispatcher, the link, the tree
     TCommunicationModel &Comm; // the communication window's presenter, over Window's link
     TPropComPort &ComPort;
     TKAVFiles &Files;
@@ -295,7 +295,7 @@ private:
     TConvLinkEventsEnvironment fEnv;
     TConvLinkViewHooks fHooks;
     std::unique_ptr<TDeferredDispatcher> fOwn; // work queued from inside the link's events
-    std::shared_ptr<bool> fAlive; // continuations of questions check it
+    std::shared_ptr<bool> fAlive;              // continuations of questions check it
     // The panel an operation was asked for, found by its identity: the object, with the name it
     // had, the file it was opened from and its place in the project when the operation started.
     // Every end of the operation (its put-back, its Yes and No, its saves and reports, the tree

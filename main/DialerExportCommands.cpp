@@ -23,8 +23,8 @@ bool AccountMayBeChosen(TKAVPanel &aPanel, int aNum)
 {
     TPropKAVIPDialer *dialer = aPanel.GetPropKAVIPDialers(aNum);
     TPropKAVIPAccount *account = aPanel.GetPropKAVIPAccounts(aNum);
-    return dialer && account && dialer->GetIP_Receiver() == rtVorndal && dialer->GetReceiver_Type() == Active &&
-           account->GetAccount_ID() != QLatin1String("FFFF");
+    return dialer && account && dialer->GetIP_Receiver() == rtVorndal && dialer->GetReceiver_Type() == Active
+           && account->GetAccount_ID() != QLatin1String("FFFF");
 }
 
 } // namespace
@@ -56,11 +56,14 @@ void TDialerExportCommands::Run(bool aAllSystemEvents)
     if (const auto &document = panel->XMLKAVPanel())
         exporter.SetPanelDocument(document->OwnerDocument().SaveToXML());
 
-    TCSVExportModel model({fEnv.Files, fEnv.Prompt, exporter, fEnv.ChooseFile, ExportStartFolder(fEnv.ProgramFolder)}, aAllSystemEvents);
+    TCSVExportModel model({fEnv.Files, fEnv.Prompt, exporter, fEnv.ChooseFile,
+                           ExportStartFolder(fEnv.ProgramFolder)},
+                          aAllSystemEvents);
     if (!aAllSystemEvents)
         for (int n = 1; n <= panel->NumOfIPAccount() && n <= TCSVExportModel::kAccounts; ++n)
             model.SetIPAccountStatus(n, AccountMayBeChosen(*panel, n));
-    model.SetExpCSVFileName(SafeName((fEnv.ProjectName ? fEnv.ProjectName() : QString()) + QLatin1Char('_') + panelName));
+    model.SetExpCSVFileName(
+        SafeName((fEnv.ProjectName ? fEnv.ProjectName() : QString()) + QLatin1Char('_') + panelName));
     model.Show();
     if (fEnv.RunDialog)
         fEnv.RunDialog(model);
@@ -69,7 +72,8 @@ void TDialerExportCommands::Run(bool aAllSystemEvents)
     exporter.SetPanelDocument({});
 }
 
-std::unique_ptr<TDialerExportCommands> InstallDialerExportCommands(TMainWindowModel &aWindow, TDialerExportEnv aEnv)
+std::unique_ptr<TDialerExportCommands> InstallDialerExportCommands(TMainWindowModel &aWindow,
+                                                                   TDialerExportEnv aEnv)
 {
     if (!aEnv.SavePanel)
         aEnv.SavePanel = [&aWindow](TPanelBase &aPanel) {

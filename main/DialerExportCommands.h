@@ -23,8 +23,8 @@ struct TDialerExportEnv
     TKAVFiles &Files;
     TUserPrompt &Prompt;
     bool &ExportAllSystemEvents;
-    std::function<TPanelBase *()> Panel;   // fPanel, or nullptr
-    std::function<QString()> ProjectName;  // the open project's Project_Name
+    std::function<TPanelBase *()> Panel;  // fPanel, or nullptr
+    std::function<QString()> ProjectName; // the open project's Project_Name
     // Shows the dialog over the model modally and returns when it has closed.
     std::function<void(TCSVExportModel &)> RunDialog;
     // The save dialog of the export dialog (empty: the path cannot be chosen there).
@@ -55,4 +55,5 @@ private:
 
 // Registers mnuExportSysEvents with the window; the returned object serves both commands and must
 // live as long as the window's commands.
-std::unique_ptr<TDialerExportCommands> InstallDialerExportCommands(TMainWindowModel &aWindow, TDialerExportEnv aEnv);
+std::unique_ptr<TDialerExportCommands> InstallDialerExportCommands(TMainWindowModel &aWindow,
+                                                                   TDialerExportEnv aEnv);

@@ -32,7 +32,8 @@ void mnuReportDifferenceClick(TMainWindowModel &aWindow, const TDifferenceComman
             aEnv.Launchers.ReportPanelDifference();
             return;
         }
-        const TPromptAnswer answer = aEnv.Prompt.Ask(TranslateText(QString::fromLatin1(kReadQuestion)), false); // QELT_TR_NOOP
+        const TPromptAnswer answer =
+            aEnv.Prompt.Ask(TranslateText(QString::fromLatin1(kReadQuestion)), false); // QELT_TR_NOOP
         if (answer == TPromptAnswer::paYes) {
             Call(aEnv.ReadForDifference);
             return;
@@ -41,7 +42,8 @@ void mnuReportDifferenceClick(TMainWindowModel &aWindow, const TDifferenceComman
         if (!node)
             return;
         const TNodeNumbers n = GetNodeNumbers(node);
-        if (aEnv.Project.GetPanelInfo(n.Region, n.Site, n.Panel, QStringLiteral("Status")) != QLatin1String("Read"))
+        if (aEnv.Project.GetPanelInfo(n.Region, n.Site, n.Panel, QStringLiteral("Status"))
+            != QLatin1String("Read"))
             return;
         Call(aEnv.HideToolWindows);
         // A session that may not change the project compares what the project holds. A panel that
@@ -63,6 +65,7 @@ void mnuReportDifferenceClick(TMainWindowModel &aWindow, const TDifferenceComman
 void InstallDifferenceCommand(TMainWindowModel &aWindow, TDifferenceCommandEnv aEnv)
 {
     auto env = std::make_shared<TDifferenceCommandEnv>(std::move(aEnv));
-    aWindow.SetCommand(QStringLiteral("mnuReportDifference"), [&aWindow, env] { mnuReportDifferenceClick(aWindow, *env); });
+    aWindow.SetCommand(QStringLiteral("mnuReportDifference"),
+                       [&aWindow, env] { mnuReportDifferenceClick(aWindow, *env); });
     aWindow.SetCommand(QStringLiteral("ReportPanelDifference"), [env] { env->Launchers.ReportPanelDifference(); });
 }

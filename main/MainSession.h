@@ -75,7 +75,10 @@ public:
     {
         return OnDisplayedConnectionType ? OnDisplayedConnectionType() : ctComPort;
     }
-    qint64 SecondsSinceLastInput() const override { return OnSecondsSinceLastInput ? OnSecondsSinceLastInput() : 0; }
+    qint64 SecondsSinceLastInput() const override
+    {
+        return OnSecondsSinceLastInput ? OnSecondsSinceLastInput() : 0;
+    }
 
     std::function<void()> OnConnectToPanelFailed;
     std::function<void(bool)> OnPanelMigration;

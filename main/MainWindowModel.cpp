@@ -70,13 +70,15 @@ TMainWindowModel::TMainWindowModel(TMainWindowEnvironment aEnv)
     fFacia = std::make_unique<TFaciaModel>(fTree, nullptr, [this] { return fEnv.Files.EmbbedTopic(); });
     fInterlocks = std::make_unique<TInterlocks>(
         fTree, aEnv.Prompt,
-        TInterlocks::TEvents{.RefreshInspector = [this] { fMessages->Post(FormQELTMessages::WM_REFRESH_INSPECTOR); },
+        TInterlocks::TEvents{.RefreshInspector =
+                                 [this] { fMessages->Post(FormQELTMessages::WM_REFRESH_INSPECTOR); },
                              .RefreshKROEventLists = [this] { fFacia->RefreshKROEventLists(); },
                              .RefreshKAVEventList = [this] { fFacia->FillKAVEventList(); },
-                             .TreeTextChanged = [this] {
-                                 if (fTree.OnStructureChange)
-                                     fTree.OnStructureChange();
-                             }});
+                             .TreeTextChanged =
+                                 [this] {
+                                     if (fTree.OnStructureChange)
+                                         fTree.OnStructureChange();
+                                 }});
     OnHideFaciaPages = [this] { fFacia->ShowFaciaPages(false); };
     fFacia->BindHLBSensors(fEnv.UseHLBSensors ? fEnv.UseHLBSensors : &UseHLBSensors, [this](bool aOn) {
         // The catalogue and the default devices loaded again from the models table of the series.
@@ -146,8 +148,8 @@ bool TMainWindowModel::Start()
     CloseProjectWriteGate(fEnv.Files.ProjectsDir());
     try {
         LogActivity(QString(), kApplicationStarted);
-        TLogonContext context{fEnv.Users, fEnv.Settings, fEnv.Project, fEnv.Files, fEnv.Prompt, fEnv.Now,
-                              fEnv.AccountName, fEnv.PictureFolder};
+        TLogonContext context{fEnv.Users,  fEnv.Settings, fEnv.Project,     fEnv.Files,
+                              fEnv.Prompt, fEnv.Now,      fEnv.AccountName, fEnv.PictureFolder};
         TLogonFlow logon(context, fEnv.Dialogs);
         logon.AfterLogon = [this] { AfterLogon(); };
         const bool existingUsers = fEnv.Users.NumUsers() > 0;
@@ -247,7 +249,8 @@ bool TMainWindowModel::KeepPanelApart(const QString &aPanelName, QString &aError
     const QString from[] = {fEnv.Files.GetPanelFileName(aPanelName),
                             fEnv.Files.GetPanelExtensionFileName(aPanelName)};
     fEnv.Files.KeepPanelApart(aPanelName, true);
-    const QString to[] = {fEnv.Files.GetPanelFileName(aPanelName), fEnv.Files.GetPanelExtensionFileName(aPanelName)};
+    const QString to[] = {fEnv.Files.GetPanelFileName(aPanelName),
+                          fEnv.Files.GetPanelExtensionFileName(aPanelName)};
     for (size_t i = 0; i < std::size(from); ++i) {
         if (QFileInfo::exists(to[i]) || !QFileInfo::exists(from[i]))
             continue;
@@ -394,7 +397,7 @@ TPanelFamily TMainWindowModel::PanelFamily() const
     if (dynamic_cast<const TKAVPanel *>(fPanel.get()))
         return TPanelFamily::pfKAV;
     return PanelFamilyOf(fPanel->Panel_Type()) == TPanelFamily::pfConv ? TPanelFamily::pfConv
-                                                                                      : TPanelFamily::pfPLM;
+                                                                       : TPanelFamily::pfPLM;
 }
 
 int TMainWindowModel::PanelDatabaseVersion() const

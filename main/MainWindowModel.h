@@ -348,7 +348,7 @@ private:
     QObject fOwner; // owns what the session's objects hand to a QObject parent
     bool fNewUser = false;
     bool fLoggedOn = false;
-    bool fWriteGateSet = false; // this window set the projects' gate (Start, AfterLogon)
+    bool fWriteGateSet = false;         // this window set the projects' gate (Start, AfterLogon)
     TProjectWriteGateState fGateBefore; // the gate as it stood before, put back by the shut-down
     bool fTerminated = false;
     bool fStartRefused = false;

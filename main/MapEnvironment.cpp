@@ -23,7 +23,8 @@ std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, 
     if (!expected || !actual || !session || !session->Records() || !session->Copies())
         return std::nullopt;
     const TAuthority role = aWindow.Role();
-    TMapEnvironment env = KAVMapEnvironment(*expected, *actual, aWindow.Channel(), role == auOperator || role == Visitor);
+    TMapEnvironment env =
+        KAVMapEnvironment(*expected, *actual, aWindow.Channel(), role == auOperator || role == Visitor);
     TDeviceRecordCatalog &records = *session->Records();
     TBlockCopies &copies = *session->Copies();
     env.AcceptActual = [actual, &records, &copies, aDevices](TPropDevice &aActual, TPropDevice &aExpected) {

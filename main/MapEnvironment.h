@@ -19,8 +19,7 @@ class TUserPrompt;
 // the map window that asks the read (the session drops its request waiting when the window closes:
 // TKAVSessionManager::DropRequestsOf).
 std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, TDefaultDevices *aDevices,
-                                                     TDisplayMsg *aNotice,
-                                                     TReadWriteCommands *aCommands = nullptr,
+                                                     TDisplayMsg *aNotice, TReadWriteCommands *aCommands = nullptr,
                                                      const void *aOwner = nullptr);
 
 // An edit of a configured device of aExpected from the map takes the loop-device window's catalogue

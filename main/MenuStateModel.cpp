@@ -117,31 +117,27 @@ constexpr TStartItem kStartItems[] = {
 constexpr int kFirstTag = 3;
 constexpr int kTagCount = 9;
 constexpr int kChannelCount = 7;
-constexpr std::array<const char *, kTagCount> kAddItems{"mnuAddKROA", "mnuAddKROB", "mnuAddKROC",
-                                                        "mnuAddPLMA", "mnuAddPLMB", "mnuAddPLMC",
+constexpr std::array<const char *, kTagCount> kAddItems{"mnuAddKROA",     "mnuAddKROB",     "mnuAddKROC",
+                                                        "mnuAddPLMA",     "mnuAddPLMB",     "mnuAddPLMC",
                                                         "mnuAddKAVSmall", "mnuAddKAVLarge", "mnuAddKAVExtended"};
-constexpr std::array<const char *, kTagCount> kPopupAddItems{"PopupKROA", "PopupKROB", "PopupKROC",
-                                                             "PopupPLMA", "PopupPLMB", "PopupPLMC",
+constexpr std::array<const char *, kTagCount> kPopupAddItems{"PopupKROA",     "PopupKROB",     "PopupKROC",
+                                                             "PopupPLMA",     "PopupPLMB",     "PopupPLMC",
                                                              "PopUpKAVSmall", "PopUpKAVLarge", "PopUpKAVExtended"};
 
 // The type each Add Panel entry adds, by tag (rows 3 to 11) and edition (columns 0 to 6); -1: none.
 // KAV_WRT's third addressable entry adds ZFRB like its second: the edition has no third model.
 constexpr int kNone = -1;
 constexpr int kAddTypes[kTagCount][kChannelCount] = {
-    {KROA, KROA, KROA, KROA, KROA, KROA, KROA},
-    {KROB, KROB, KROB, KROB, KROB, KROB, KROB},
-    {KROC, KROC, KROC, KROC, KROC, KROC, KROC},
-    {QNTA, PLMA, QYXA, QYXA, PLMA, PLMA, QNTA},
-    {QNTB, PLMB, QYXB, QYXB, PLMB, PLMB, QNTB},
-    {QNTC, PLMC, QYXC, QYXC, PLMC, PLMC, QNTC},
-    {kNone, kNone, kNone, QYXD, WXLA, PVNA, ZFRA},
-    {kNone, kNone, kNone, QYXE, WXLB, PVNB, ZFRB},
+    {KROA, KROA, KROA, KROA, KROA, KROA, KROA},    {KROB, KROB, KROB, KROB, KROB, KROB, KROB},
+    {KROC, KROC, KROC, KROC, KROC, KROC, KROC},    {QNTA, PLMA, QYXA, QYXA, PLMA, PLMA, QNTA},
+    {QNTB, PLMB, QYXB, QYXB, PLMB, PLMB, QNTB},    {QNTC, PLMC, QYXC, QYXC, PLMC, PLMC, QNTC},
+    {kNone, kNone, kNone, QYXD, WXLA, PVNA, ZFRA}, {kNone, kNone, kNone, QYXE, WXLB, PVNB, ZFRB},
     {kNone, kNone, kNone, QYXF, WXLC, PVNC, ZFRB},
 };
 
 // The brand tab of the addressable facia by edition.
-constexpr const char *kEditionTabs[kChannelCount] = {"", "", "", "tsQYXPanel", "tsNRVPanel", "tsDRLPanel",
-                                                     "tsWRTPanel"};
+constexpr const char *kEditionTabs[kChannelCount] = {"",           "",           "",          "tsQYXPanel",
+                                                     "tsNRVPanel", "tsDRLPanel", "tsWRTPanel"};
 
 // Role rows: the roles for which the item is enabled, and whether it also needs an open panel.
 constexpr unsigned Role(TAuthority a)
@@ -161,12 +157,18 @@ struct TRoleRow
     bool NeedsProject = false;
 };
 constexpr TRoleRow kRoleRows[] = {
-    {"mnuNewProject", kA},          {"mnuDeleteProject", kA},
-    {"mnuImport", kA},              {"mnuExport", kA},
-    {"mnuSave", kAOE, false, true}, {"mnuSaveAs", kAOE, false, true},
-    {"mnuSaveAsTemplate", kAO, true}, {"mnuDeleteTemplate", kAO},
-    {"MnuConfigure", kAO},          {"mnuReportSystemUser", kA},
-    {"mnuCommunication", kAllButVisitor, true}, {"mnuKAVCommunication", kAllButVisitor, true},
+    {"mnuNewProject", kA},
+    {"mnuDeleteProject", kA},
+    {"mnuImport", kA},
+    {"mnuExport", kA},
+    {"mnuSave", kAOE, false, true},
+    {"mnuSaveAs", kAOE, false, true},
+    {"mnuSaveAsTemplate", kAO, true},
+    {"mnuDeleteTemplate", kAO},
+    {"MnuConfigure", kAO},
+    {"mnuReportSystemUser", kA},
+    {"mnuCommunication", kAllButVisitor, true},
+    {"mnuKAVCommunication", kAllButVisitor, true},
 };
 
 bool Holds(unsigned aRoles, TAuthority aRole)
@@ -193,14 +195,10 @@ TPanelFamily PanelFamilyOf(TPanelType aType)
 TTreeNodeKind TreeNodeKindOfImage(int aSelectedImageIndex)
 {
     switch (aSelectedImageIndex) {
-    case 0:
-        return TTreeNodeKind::tnProject;
-    case 1:
-        return TTreeNodeKind::tnRegion;
-    case 2:
-        return TTreeNodeKind::tnSite;
-    default:
-        return TTreeNodeKind::tnPanelOrSubNode;
+    case 0: return TTreeNodeKind::tnProject;
+    case 1: return TTreeNodeKind::tnRegion;
+    case 2: return TTreeNodeKind::tnSite;
+    default: return TTreeNodeKind::tnPanelOrSubNode;
     }
 }
 
@@ -290,13 +288,14 @@ std::optional<TPanelType> TMenuStateModel::AddPanelType(int aTag, TChannel aChan
 
 QString TMenuStateModel::AddPanelItem(int aTag)
 {
-    return aTag < kFirstTag || aTag >= kFirstTag + kTagCount ? QString() : Latin(kAddItems[size_t(aTag - kFirstTag)]);
+    return aTag < kFirstTag || aTag >= kFirstTag + kTagCount ? QString()
+                                                             : Latin(kAddItems[size_t(aTag - kFirstTag)]);
 }
 
 QString TMenuStateModel::PopupAddPanelItem(int aTag)
 {
     return aTag < kFirstTag || aTag >= kFirstTag + kTagCount ? QString()
-                                                            : Latin(kPopupAddItems[size_t(aTag - kFirstTag)]);
+                                                             : Latin(kPopupAddItems[size_t(aTag - kFirstTag)]);
 }
 
 // Tags 6 to 8 are named after the conventional models of the edition, Tags 9 to 11 after its
@@ -416,10 +415,10 @@ void TMenuStateModel::UpdateConfigureMenu(TTreeNodeKind aNode, TAuthority aRole)
     };
     // Add Region, Add Site, Add Panel, separator, Delete, Save As Template: shown or hidden.
     static constexpr TRow kRows[] = {
-        {true, true, true, false, false, false},   // project
-        {false, true, true, true, true, false},    // region
-        {false, false, true, true, true, false},   // site
-        {false, false, false, false, true, true},  // panel or sub-node
+        {true, true, true, false, false, false},  // project
+        {false, true, true, true, true, false},   // region
+        {false, false, true, true, true, false},  // site
+        {false, false, false, false, true, true}, // panel or sub-node
     };
     const QString createFromTemplate = QStringLiteral("mnuCreateFromTemplate");
     const QString saveAsTemplate = QStringLiteral("mnuSaveAsTemplate");
@@ -430,8 +429,9 @@ void TMenuStateModel::UpdateConfigureMenu(TTreeNodeKind aNode, TAuthority aRole)
         return;
     }
     const TRow &row = kRows[int(aNode) - int(TTreeNodeKind::tnProject)];
-    const std::pair<const char *, bool> adds[] = {
-        {"mnuAddRegion", row.Region}, {"MnuAddSite", row.Site}, {"mnuAddPanel", row.Panel}};
+    const std::pair<const char *, bool> adds[] = {{"mnuAddRegion", row.Region},
+                                                  {"MnuAddSite", row.Site},
+                                                  {"mnuAddPanel", row.Panel}};
     for (const auto &[name, shown] : adds) {
         if (shown)
             Set(Latin(name), true, true);
@@ -473,9 +473,9 @@ void TMenuStateModel::SetPopupMenu(TTreeNodeKind aNode, TAuthority aRole, bool a
         return;
     // Add Region, Add Site, Add Panel, separator and Delete: shown or hidden, by node kind.
     static constexpr bool kRows[][4] = {
-        {true, true, true, false}, // project
-        {false, true, true, true}, // region
-        {false, false, true, true}, // site
+        {true, true, true, false},   // project
+        {false, true, true, true},   // region
+        {false, false, true, true},  // site
         {false, false, false, true}, // panel or sub-node
     };
     const bool *row = kRows[int(aNode) - int(TTreeNodeKind::tnProject)];

@@ -91,7 +91,8 @@ public:
     // node kind, Create From Template for an Administrator on containers, Save As Template for an
     // Administrator or Owner on panels, the event exports on an addressable panel (the all-events
     // export only once its window is wired in: aAllEventsExport).
-    void SetPopupMenu(TTreeNodeKind aNode, TAuthority aRole, bool aAddressablePanel, bool aAllEventsExport = false);
+    void SetPopupMenu(TTreeNodeKind aNode, TAuthority aRole, bool aAddressablePanel,
+                      bool aAllEventsExport = false);
     // Entries whose windows are not part of the program yet stay hidden: the all-events CSV export.
     void HideUnwiredProjectEntries();
 

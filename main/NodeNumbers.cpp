@@ -38,11 +38,8 @@ TNodeNumbers GetNodeNumbers(const TProjectNode *aNode)
         return numbers;
     const TProjectNode *parent = aNode->Parent;
     switch (LevelOf(aNode)) {
-    case kProjectLevel:
-        return numbers;
-    case kRegionLevel:
-        numbers.Region = IndexOf(aNode);
-        return numbers;
+    case kProjectLevel: return numbers;
+    case kRegionLevel: numbers.Region = IndexOf(aNode); return numbers;
     case kSiteLevel:
         if (IsLevel(parent, kProjectLevel)) {
             numbers.Region = IndexOf(aNode);
@@ -51,8 +48,7 @@ TNodeNumbers GetNodeNumbers(const TProjectNode *aNode)
             numbers.Site = IndexOf(aNode);
         }
         return numbers;
-    default:
-        break;
+    default: break;
     }
     const TProjectNode *panel = TProjectTreeModel::FindPanelNode(const_cast<TProjectNode *>(aNode));
     if (!panel)

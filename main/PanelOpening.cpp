@@ -256,7 +256,8 @@ bool TPanelOpening::LeaveShownPanel()
 {
     if (!ConfirmDisconnectBeforeSwitch())
         return false;
-    if (fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free, Tr(kAskBeforePanelOpens).arg(fPanelName)))
+    if (fEnv.Window.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free,
+                                      Tr(kAskBeforePanelOpens).arg(fPanelName)))
         return true;
     StayOnShownPanel();
     return false;
@@ -394,9 +395,10 @@ void TPanelOpening::OpenKAVPanel(TPanelType aType, const QString &aPanelName)
         Call(fHooks.CloseWaiting);
         // A missing file is named with its panel, as for the other families.
         const QString file = fEnv.Files.GetPanelFileName(aPanelName);
-        fEnv.Prompt.Inform(QFileInfo::exists(file) ? ExceptionText(e)
-                                                   : aPanelName + QStringLiteral(": ") + QDir::toNativeSeparators(file) +
-                                                         TranslateText(QString(PanelMsg::FileDoesNotExist)));
+        fEnv.Prompt.Inform(QFileInfo::exists(file)
+                               ? ExceptionText(e)
+                               : aPanelName + QStringLiteral(": ") + QDir::toNativeSeparators(file)
+                                     + TranslateText(QString(PanelMsg::FileDoesNotExist)));
         // What was made of the panel goes; the window goes on without it (DisplayPanel goes back).
         fEnv.Window.FreeAllPanels();
     }

@@ -53,8 +53,8 @@ struct TPanelOpeningEnvironment
     TUserPrompt &Prompt;
     TKAVTemplateCache &Templates; // the system-event template of the data upgrade
     TChannel Channel = ZMB;
-    TDisplayMsg *Notice = nullptr;          // the once-per-run smoke-verification notice
-    TDefaultDevices *Devices = nullptr;     // the device catalogue (addressable editions)
+    TDisplayMsg *Notice = nullptr;      // the once-per-run smoke-verification notice
+    TDefaultDevices *Devices = nullptr; // the device catalogue (addressable editions)
     TObjectInspectorModel *Inspector = nullptr;
     QString SettingsFile = {}; // where the default documents read their codes (empty: the user's store)
 };

@@ -9,7 +9,9 @@
 #include "panels/KAVPanel.h"
 
 TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
-    : fWindow(aEnv.Window), fFiles(aEnv.Files), fOpening(aEnv, fHooks),
+    : fWindow(aEnv.Window),
+      fFiles(aEnv.Files),
+      fOpening(aEnv, fHooks),
       fSelection(TTreeSelectionEnvironment{aEnv.Window, aEnv.Project, aEnv.Files, aEnv.Prompt, fOpening,
                                            aEnv.Inspector},
                  fHooks),
@@ -32,7 +34,9 @@ TPanelView::TPanelView(TPanelOpeningEnvironment aEnv)
     };
     fWindow.SetCommand(QStringLiteral("PopUpChangePanelToQYXF"), [this] { fMigration.PanelMigration(false); });
     if (TMainSession *session = fWindow.Session()) {
-        session->Host().OnPanelMigration = [this](bool aShowMessages) { fMigration.PanelMigration(aShowMessages); };
+        session->Host().OnPanelMigration = [this](bool aShowMessages) {
+            fMigration.PanelMigration(aShowMessages);
+        };
         session->Host().OnMayChangePanelType = [this] { return fWindow.MaySave(); };
     }
     // The inspector and the event-notification window show the configured panel's objects: they let

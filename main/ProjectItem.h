@@ -30,7 +30,8 @@ private:
 class TPanelItem : public TSiteItem
 {
 public:
-    TPanelItem(int aRegionNum, int aSiteNum, int aPanelNum) : TSiteItem(aRegionNum, aSiteNum), fPanelNum(aPanelNum) {}
+    TPanelItem(int aRegionNum, int aSiteNum, int aPanelNum) : TSiteItem(aRegionNum, aSiteNum), fPanelNum(aPanelNum)
+    {}
     int PanelNum() const { return fPanelNum; }
 
 private:

@@ -36,7 +36,8 @@ int IndexOf(const TProjectNode *aNode)
     if (!aNode || !aNode->Parent)
         return 0;
     const auto &siblings = aNode->Parent->Children;
-    const auto it = std::find_if(siblings.begin(), siblings.end(), [aNode](const auto &p) { return p.get() == aNode; });
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(), [aNode](const auto &p) { return p.get() == aNode; });
     return int(it - siblings.begin());
 }
 
@@ -68,7 +69,9 @@ TProjectMenu::TProjectMenu(TProjectMenuEnvironment aEnv) : fEnv(std::move(aEnv))
     if (!fEnv.Now)
         fEnv.Now = [] { return QDateTime::currentDateTime(); };
     TMainWindowModel &w = fEnv.Window;
-    const auto on = [&w](const char *aName, std::function<void()> aHandler) { w.SetCommand(Latin(aName), std::move(aHandler)); };
+    const auto on = [&w](const char *aName, std::function<void()> aHandler) {
+        w.SetCommand(Latin(aName), std::move(aHandler));
+    };
     on("mnuNewProject", [this] { ManageProject(); });
     on("mnuManageProject", [this] { ManageProject(); });
     on("mnuOpenProject", [this] { OpenProject(); });
@@ -180,8 +183,8 @@ bool TProjectMenu::DuplicatePanel(const QString &aName)
 bool TProjectMenu::RunProjectManager(TFormOperation aOperation)
 {
     TProjectStore store(fEnv.Files);
-    TProjectManagerModel manager({store, fEnv.Users, fEnv.Project, fEnv.Prompt, fEnv.Dialogs.ProjectDialogs(), fEnv.Help,
-                                  fEnv.Now, fEnv.CurrentProjectName,
+    TProjectManagerModel manager({store, fEnv.Users, fEnv.Project, fEnv.Prompt, fEnv.Dialogs.ProjectDialogs(),
+                                  fEnv.Help, fEnv.Now, fEnv.CurrentProjectName,
                                   fEnv.Window.ProjectViewVisible() ? fEnv.Project.GetFolder() : QString()});
     bool again = false;
     manager.OnManagement = [&again] { again = true; };
@@ -334,12 +337,14 @@ void TProjectMenu::SaveAsTemplate()
     if (!fEnv.Dialogs.RunTemplates(dialog))
         return;
     const QString name = dialog.Name().trimmed();
-    if (templates.Exists(name) &&
-        fEnv.Prompt.Ask(ProjectText(OverwriteTemplate) + name + QLatin1Char('?'), false) != TPromptAnswer::paYes)
+    if (templates.Exists(name)
+        && fEnv.Prompt.Ask(ProjectText(OverwriteTemplate) + name + QLatin1Char('?'), false)
+               != TPromptAnswer::paYes)
         return;
     // The template is a copy of the panel's file: one that could not be written would leave out the
     // edits.
-    if (TPanelBase *panel = fEnv.Window.Panel(); panel && !fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::TemplateNotMade))
+    if (TPanelBase *panel = fEnv.Window.Panel();
+        panel && !fEnv.Window.SavePanelOnRoad(*panel, PanelSaveNext::TemplateNotMade))
         return;
     const QString panelName = panelNode->Text;
     // Only an addressable panel has an extension file; a conventional one is its ".XML" alone.
@@ -381,7 +386,8 @@ void TProjectMenu::CreateFromTemplate()
     // conventional template has none).
     const QStringList targets{files.GetPanelFileName(name), files.GetActualPanelFileName(name),
                               files.GetActualMapPanelFileName(name), files.GetDiagnosticPanelFileName(name)};
-    if (!templates.CopyTo(templateName, targets, addressable ? files.GetPanelExtensionFileName(name) : QString())) {
+    if (!templates.CopyTo(templateName, targets,
+                          addressable ? files.GetPanelExtensionFileName(name) : QString())) {
         fEnv.Prompt.Error(templates.Error());
         return;
     }
@@ -412,7 +418,8 @@ void TProjectMenu::Close()
     // Exit keeps them (a role that may not save had nothing to edit); a file that cannot be written
     // is asked about, and Cancel keeps the project open.
     fEnv.Window.TakeInOpenEdit();
-    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free, AskedBefore(kAskBeforeClose)))
+    if (!fEnv.Window.SaveBeforeLeaving(TSaveScope::ProjectAndPanels, TAfterSave::Free,
+                                       AskedBefore(kAskBeforeClose)))
         return;
     if (OnHideToolWindows)
         OnHideToolWindows();
@@ -513,8 +520,7 @@ bool TProjectMenu::AddNewPanel(TPanelType aType, QString &aName)
             panel = ChildCount(container);
             added = p.AddPanel(region, site, panel, name, aType);
             break;
-        default:
-            return false;
+        default: return false;
         }
         if (added && !p.NewPanel(aType, name)) {
             fEnv.Prompt.Error(p.LastError());
@@ -580,8 +586,8 @@ void TProjectMenu::DeleteSelectedNode()
         Detached([&] {
             if (kind == TTreeNodeKind::tnRegion || kind == TTreeNodeKind::tnSite) {
                 const bool region = kind == TTreeNodeKind::tnRegion;
-                if (fEnv.Prompt.Ask(ProjectText(region ? ConfirmDeleteRegion : ConfirmDeleteSite), false) !=
-                    TPromptAnswer::paYes)
+                if (fEnv.Prompt.Ask(ProjectText(region ? ConfirmDeleteRegion : ConfirmDeleteSite), false)
+                    != TPromptAnswer::paYes)
                     return;
                 const bool underRoot = node->Parent->ImageIndex == 0;
                 const bool deleted = region || underRoot ? p.DeleteRegion(IndexOf(node))

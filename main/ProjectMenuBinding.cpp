@@ -47,7 +47,9 @@ void BindProjectMenu(TProjectMenu &aMenu, const TProjectMenuBindingEnv &aEnv)
         };
     }
     // The project node's name row renames the open project as the project menu does.
-    view.Hooks().OnProjectNameExit = [&menu](QString &aOld, QString &aNew) { return menu.RenameOpenProject(aOld, aNew); };
+    view.Hooks().OnProjectNameExit = [&menu](QString &aOld, QString &aNew) {
+        return menu.RenameOpenProject(aOld, aNew);
+    };
     // The panel objects in memory still name the files they came from: they are dropped unsaved (the
     // command saved them, or wrote the new file over them) and the selection opens the new file.
     aMenu.OnReopenPanel = [&view](const QString &) {

@@ -25,7 +25,7 @@ struct TProjectMenuBindingEnv
     TKAVTemplateCache &Templates;
     TUserPrompt &Prompt;
     TChannel Channel = ZMB;
-    TSessionCommands *Session = nullptr;      // none: the conventional editions
+    TSessionCommands *Session = nullptr;        // none: the conventional editions
     TObjectInspectorModel *Inspector = nullptr; // none: nothing shown
     TDisplayMsg *Notice = nullptr;              // the smoke-verification notice of a migration; none: not raised
 };

@@ -37,14 +37,14 @@ QString Text(const char *aText)
 
 // The panel image by type ordinal (KROA ... ZFRB).
 constexpr int kPanelImages[] = {
-    3,  5,  7,           // KROA KROB KROC
-    9,  11, 13,          // QYXA QYXB QYXC
-    9,  11, 13,          // PLMA PLMB PLMC
-    9,  11, 13,          // QNTA QNTB QNTC
-    16, 20, 24,          // QYXD QYXE QYXF
-    17, 21, 23,          // WXLA WXLB WXLC
-    18, 22, 25,          // PVNA PVNB PVNC
-    15, 19,              // ZFRA ZFRB
+    3,  5,  7,  // KROA KROB KROC
+    9,  11, 13, // QYXA QYXB QYXC
+    9,  11, 13, // PLMA PLMB PLMC
+    9,  11, 13, // QNTA QNTB QNTC
+    16, 20, 24, // QYXD QYXE QYXF
+    17, 21, 23, // WXLA WXLB WXLC
+    18, 22, 25, // PVNA PVNB PVNC
+    15, 19,     // ZFRA ZFRB
 };
 static_assert(std::size(kPanelImages) == size_t(EnumCount<TPanelType>()));
 
@@ -78,11 +78,17 @@ std::vector<TKAVSubNode> KAVSubNodes()
         {QELT_TR_NOOP("Correlations"), 910},
         {QELT_TR_NOOP("User Keys"), 911},
         {QELT_TR_NOOP("CMS"), 94, cms},
-        {QELT_TR_NOOP("Communication"), 95, {{Text(QELT_TR_NOOP("Modem")), 951}, {Text(QELT_TR_NOOP("COM Port / USB")), 952}, {Text(QELT_TR_NOOP("TCP/IP")), 953}}},
+        {QELT_TR_NOOP("Communication"),
+         95,
+         {{Text(QELT_TR_NOOP("Modem")), 951},
+          {Text(QELT_TR_NOOP("COM Port / USB")), 952},
+          {Text(QELT_TR_NOOP("TCP/IP")), 953}}},
         {QELT_TR_NOOP("Events"), 96},
         {QELT_TR_NOOP("Printer/VQB"), 97},
         {QELT_TR_NOOP("Annunciators"), 98, Numbered(QELT_TR_NOOP("Annunciator "), 981, 8)},
-        {QELT_TR_NOOP("Devices"), 99, {{Text(QELT_TR_NOOP("Configuration")), 991}, {Text(QELT_TR_NOOP("Map")), 992}}},
+        {QELT_TR_NOOP("Devices"),
+         99,
+         {{Text(QELT_TR_NOOP("Configuration")), 991}, {Text(QELT_TR_NOOP("Map")), 992}}},
     };
 }
 
@@ -131,22 +137,16 @@ int TProjectTreeModel::PanelImageIndex(TPanelType aPanelType)
 int TProjectTreeModel::PanelNodeCode(TPanelType aPanelType)
 {
     switch (aPanelType) {
-    case KROA:
-        return 3;
-    case KROB:
-        return 4;
-    case KROC:
-        return 5;
+    case KROA: return 3;
+    case KROB: return 4;
+    case KROC: return 5;
     case QYXB:
     case PLMB:
-    case QNTB:
-        return 7;
+    case QNTB: return 7;
     case QYXC:
     case PLMC:
-    case QNTC:
-        return 8;
-    default:
-        return PanelFamilyIsKAV(aPanelType) ? kKAVPanelCode : 6;
+    case QNTC: return 8;
+    default: return PanelFamilyIsKAV(aPanelType) ? kKAVPanelCode : 6;
     }
 }
 
@@ -156,15 +156,12 @@ int TProjectTreeModel::ZoneCount(TPanelType aPanelType)
     case KROB:
     case QYXB:
     case PLMB:
-    case QNTB:
-        return 5;
+    case QNTB: return 5;
     case KROC:
     case QYXC:
     case PLMC:
-    case QNTC:
-        return 10;
-    default:
-        return 3;
+    case QNTC: return 10;
+    default: return 3;
     }
 }
 

@@ -121,7 +121,8 @@ public:
 
 private:
     void AddRegion(TPropProject &aProject, int aRegion, TProjectNode &aParent, TGarbageCollector &aCollector);
-    void AddSite(TPropProject &aProject, int aRegion, int aSite, TProjectNode &aParent, TGarbageCollector &aCollector);
+    void AddSite(TPropProject &aProject, int aRegion, int aSite, TProjectNode &aParent,
+                 TGarbageCollector &aCollector);
     void AddPanel(TPropProject &aProject, int aRegion, int aSite, int aPanel, TProjectNode &aParent,
                   TGarbageCollector &aCollector);
 

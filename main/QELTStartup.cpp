@@ -215,7 +215,7 @@ void JoinBackground()
 // on). DefaultDevices is there from this step on, but filled only once the background is done.
 void MakeDataFiles(const TStartupEnvironment &env)
 {
-    QString ignored; // a folder that cannot be made is not reported here
+    QString ignored;                                         // a folder that cannot be made is not reported here
     MakePrivateFolderPath(KAVFiles->ProjectsDir(), ignored); // made where missing, an existing one left as it is
     MakePrivateFolderPath(KAVFiles->TemplateDir(), ignored);
     // Nothing of the projects changes until a role is known: the logon opens the gate for a role
@@ -316,13 +316,11 @@ struct TStep
 
 // Each step only uses what the steps above it made.
 constexpr TStep kSteps[] = {
-    {MakePrompt, FreePrompt},         {MakeChannel, FreeChannel},
-    {MakeSettings, FreeSettings},     {MakeComPort, FreeComPort},
-    {MakeAppFolder, FreeAppFolder},   {MakeFiles, FreeFiles},
-    {MakeInstallKey, FreeInstallKey}, {MakeCaches, FreeCaches},
-    {MakeStatus, FreeStatus},         {MakeDataFiles, FreeDataFiles},
-    {MakeProject, FreeProject},
-    {MakeUsers, FreeUsers},           {MakeDiagnostics, FreeDiagnostics},
+    {MakePrompt, FreePrompt},           {MakeChannel, FreeChannel},     {MakeSettings, FreeSettings},
+    {MakeComPort, FreeComPort},         {MakeAppFolder, FreeAppFolder}, {MakeFiles, FreeFiles},
+    {MakeInstallKey, FreeInstallKey},   {MakeCaches, FreeCaches},       {MakeStatus, FreeStatus},
+    {MakeDataFiles, FreeDataFiles},     {MakeProject, FreeProject},     {MakeUsers, FreeUsers},
+    {MakeDiagnostics, FreeDiagnostics},
 };
 
 } // namespace

@@ -29,9 +29,10 @@ constexpr char kNoErrors[] = "No errors found in project";
 constexpr char kNoWarnings[] = "No warnings found in project";
 constexpr char kNoCorrelation[] = "Each REL pre-release circuit should be properly configured in correlations.\r\n"
                                   "Please refer to Releasing Modules topics in the Help System for more details.";
-constexpr char kCorrelationWrong[] = "Each REL pre-release circuit in a correlation must be a member of a\r\n"
-                                     " correlation that has a Reset-Restore input.\r\n"
-                                     "Please refer to Releasing Modules topics in the Help System for more details.";
+constexpr char kCorrelationWrong[] =
+    "Each REL pre-release circuit in a correlation must be a member of a\r\n"
+    " correlation that has a Reset-Restore input.\r\n"
+    "Please refer to Releasing Modules topics in the Help System for more details.";
 constexpr char kReadNotTaken[] = "The panel file %1 could not be replaced by the data read: %2";
 constexpr char kNotForVisitor[] = "A Visitor cannot read from or write to a panel.";
 // The operations' names, which a failure's box puts before its words.
@@ -84,7 +85,7 @@ TReadWriteCommands::TReadWriteCommands(TReadWriteEnv aEnv) : fEnv(std::move(aEnv
     m.SetHandler(WM_KAV_WRITE_COMPLETE, [this] { WMKAVWriteComplete(); });
     m.SetHandler(WM_KAV_READ_FOR_COMPARE_COMPLETE, [this] { WMKAVReadForCompareComplete(); });
     fEnv.Manager->Turns().OnOperationUnfinished = [this, life = std::weak_ptr<char>(fLife)](TKAVOperation aOp,
-                                                                                    TOperationEnd aEnd) {
+                                                                                            TOperationEnd aEnd) {
         if (!life.expired())
             OperationUnfinished(aOp, aEnd);
     };
@@ -92,7 +93,8 @@ TReadWriteCommands::TReadWriteCommands(TReadWriteEnv aEnv) : fEnv(std::move(aEnv
 
 TReadWriteCommands::~TReadWriteCommands()
 {
-    for (int msg : {WM_KAV_READ_COMPLETE, WM_KAV_WRITE_COMPLETE, WM_KAV_READ_FOR_COMPARE_COMPLETE, WM_REFRESH_INSPECTOR})
+    for (int msg :
+         {WM_KAV_READ_COMPLETE, WM_KAV_WRITE_COMPLETE, WM_KAV_READ_FOR_COMPARE_COMPLETE, WM_REFRESH_INSPECTOR})
         fEnv.Messages->SetHandler(msg, nullptr);
 }
 
@@ -213,7 +215,8 @@ void TReadWriteCommands::RefreshInspectorDeferred()
 void TReadWriteCommands::ShowRELErrors(const TRELErrors &aErrors)
 {
     if (!aErrors.m_listNoCoorelation.empty())
-        fEnv.Prompt->Warn(JoinedErrors(aErrors.m_listNoCoorelation) + QStringLiteral("\r\n") + Text(kNoCorrelation));
+        fEnv.Prompt->Warn(JoinedErrors(aErrors.m_listNoCoorelation) + QStringLiteral("\r\n")
+                          + Text(kNoCorrelation));
     if (!aErrors.m_listCoorelationWrong.empty())
         fEnv.Prompt->Error(JoinedErrors(aErrors.m_listCoorelationWrong) + QStringLiteral("\r\n")
                            + Text(kCorrelationWrong));
@@ -344,8 +347,9 @@ void TReadWriteCommands::WMKAVReadComplete()
         if (aAnswer == TPromptAnswer::paYes)
             OverwriteWithRead();
         else if (!MaySave())
-            fEnv.Prompt->Inform(Tr(fTookReadForSession && fTookReadForSession == Panel() ? kEarlierReadKeptForTheSession
-                                                                                          : kProjectDataKeptForTheSession));
+            fEnv.Prompt->Inform(Tr(fTookReadForSession && fTookReadForSession == Panel()
+                                       ? kEarlierReadKeptForTheSession
+                                       : kProjectDataKeptForTheSession));
         else if (TKAVPanel *actual = Actual())
             Saved(*actual, false);
         // The notice is this read's: the next read starts without it.
@@ -355,7 +359,8 @@ void TReadWriteCommands::WMKAVReadComplete()
     // After the question, the notice; it is the read's too: the next operation waits until it has
     // been answered.
     if (!fEnv.Manager->SessionError())
-        fEnv.Prompt->NotifyThen(TPromptNotice::pnInform, Text(kReadComplete), [notice = fEnv.Manager->HoldOperation()] {});
+        fEnv.Prompt->NotifyThen(TPromptNotice::pnInform, Text(kReadComplete),
+                                [notice = fEnv.Manager->HoldOperation()] {});
 }
 
 bool TReadWriteCommands::ReadPanelOnShow()
@@ -414,7 +419,8 @@ void TReadWriteCommands::OverwriteWithRead()
         if (!panel->SavePanel())
             failures << panel->GetLastError();
         if (!failures.isEmpty())
-            fEnv.Prompt->Error(PanelNotSavedText(name, failures, QString::fromLatin1(PanelSaveNext::KeptInWindow)));
+            fEnv.Prompt->Error(
+                PanelNotSavedText(name, failures, QString::fromLatin1(PanelSaveNext::KeptInWindow)));
     } catch (const std::exception &e) {
         fEnv.Prompt->Inform(QString::fromUtf8(e.what()));
     }
@@ -566,7 +572,8 @@ void TReadWriteCommands::mnuValidateProjectClick()
     if (TKAVPanel *panel = Panel()) {
         const TValidationContext context{*fEnv.Files, *fEnv.Prompt, fEnv.Channel};
         if (ValidateProjectPanel(panel, ActualMap(), context))
-            fEnv.Prompt->Inform(panel->GetPropPanel()->GetMarketplace() == Canada ? Text(kNoErrors) : Text(kNoWarnings));
+            fEnv.Prompt->Inform(panel->GetPropPanel()->GetMarketplace() == Canada ? Text(kNoErrors)
+                                                                                  : Text(kNoWarnings));
     }
     RestoreToolWindows();
 }

@@ -58,19 +58,19 @@ struct TToolWindowHooks
 {
     std::function<bool()> InspectorVisible, EventsVisible, CommStatusVisible;
     std::function<void(bool)> SetInspectorVisible, SetEventsVisible, SetCommStatusVisible;
-    std::function<bool()> HelpDocked;              // the inspector's help window is docked
-    std::function<void(bool)> SetHelpVisible;      // shown or hidden when it is not docked
-    std::function<bool()> CommStatusActive;        // the status window is the active window
+    std::function<bool()> HelpDocked;         // the inspector's help window is docked
+    std::function<void(bool)> SetHelpVisible; // shown or hidden when it is not docked
+    std::function<bool()> CommStatusActive;   // the status window is the active window
 };
 
 struct TReadWriteEnv
 {
-    TKAVSessionManager *Manager = nullptr; // required
-    TConnectionControl *Control = nullptr; // required
-    TKAVCommStatusLog *StatusLog = nullptr; // required
-    TUserPrompt *Prompt = nullptr;          // required
-    TKAVFiles *Files = nullptr;             // required: the panel and actual-panel file names
-    TChannel Channel = ZMB;                 // the edition (how validation matches devices)
+    TKAVSessionManager *Manager = nullptr;   // required
+    TConnectionControl *Control = nullptr;   // required
+    TKAVCommStatusLog *StatusLog = nullptr;  // required
+    TUserPrompt *Prompt = nullptr;           // required
+    TKAVFiles *Files = nullptr;              // required: the panel and actual-panel file names
+    TChannel Channel = ZMB;                  // the edition (how validation matches devices)
     TDeferredDispatcher *Messages = nullptr; // required: the main window's dispatcher
     // The read chain of the session (whether the read reached its last step); required.
     const TKAVReadChain *ReadChain = nullptr;
@@ -188,8 +188,8 @@ private:
     std::shared_ptr<char> fLife = std::make_shared<char>(); // answers lapse with this object
     bool fOIV = false, fEV = false, fCS = false;
     bool fIsPnlRnmd = false;
-    bool fReadInProgress = false;  // a read of ours is under way (its Ready not yet handled)
-    bool fWriteInProgress = false; // a write of ours is under way (its Ready not yet fired)
+    bool fReadInProgress = false;                 // a read of ours is under way (its Ready not yet handled)
+    bool fWriteInProgress = false;                // a write of ours is under way (its Ready not yet fired)
     std::function<void(bool)> fMappingUnfinished; // what the mapping read started last runs if it fails
     // The panel the read under way was asked for: its end acts on that panel alone.
     QPointer<TKAVPanel> fReadPanel;

@@ -199,26 +199,34 @@ void TReportCommands::mnuReportPanelHistoryClick()
         fEnv.Launchers.ReportPanelHistory(); // a conventional panel: its report at once
         return;
     }
-    RunDataReport({&HistoryData, &TKAVReportChainEnvironment::History, TKAVOperation::opHistoryReport, {},
+    RunDataReport({&HistoryData,
+                   &TKAVReportChainEnvironment::History,
+                   TKAVOperation::opHistoryReport,
+                   {},
                    &TReportCommands::OnReportPanelHistoryReady});
 }
 
 void TReportCommands::mnuReportPanelWalkTestClick()
 {
-    RunDataReport({&WalkTestData, &TKAVReportChainEnvironment::WalkTest, TKAVOperation::opWalkTestReport, {},
+    RunDataReport({&WalkTestData,
+                   &TKAVReportChainEnvironment::WalkTest,
+                   TKAVOperation::opWalkTestReport,
+                   {},
                    &TReportCommands::OnWalkTestReportReady});
 }
 
 void TReportCommands::mnuReportDeviceSensitivityClick()
 {
     RunDataReport({&SensitivityData, &TKAVReportChainEnvironment::Sensitivity,
-                   TKAVOperation::opDeviceSensitivityReport, kAllSensitivity, &TReportCommands::OnDeviceSensitivityReady});
+                   TKAVOperation::opDeviceSensitivityReport, kAllSensitivity,
+                   &TReportCommands::OnDeviceSensitivityReady});
 }
 
 void TReportCommands::mnuReportPanelDeviceStatusClick()
 {
-    RunDataReport({&DeviceStatusData, &TKAVReportChainEnvironment::DeviceStatus, TKAVOperation::opDeviceStatusReport,
-                   kAllDevices, &TReportCommands::OnReportPanelDeviceStatusReady});
+    RunDataReport({&DeviceStatusData, &TKAVReportChainEnvironment::DeviceStatus,
+                   TKAVOperation::opDeviceStatusReport, kAllDevices,
+                   &TReportCommands::OnReportPanelDeviceStatusReady});
 }
 
 void TReportCommands::OnReportPanelHistoryReady()

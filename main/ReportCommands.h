@@ -46,7 +46,7 @@ struct TReportCommandsEnv
     TReportLaunchers &Launchers;
     TKAVFiles &Files;
     TUserPrompt &Prompt;
-    TDeferredDispatcher &Messages; // the main window's
+    TDeferredDispatcher &Messages;       // the main window's
     std::function<TPanelBase *()> Panel; // fPanel, or nullptr
     // The session (none in the conventional editions: the data reports show the last stored data).
     std::function<TKAVSessionManager *()> Manager = {};
@@ -54,7 +54,7 @@ struct TReportCommandsEnv
     IHelpViewer *Help = nullptr;
     // The main window's operations; each empty one does nothing.
     std::function<void()> HideToolWindows = {}, RestoreToolWindows = {}, HideCommStatus = {};
-    std::function<bool()> SaveProject = {};        // false: the save failed (shown by the caller)
+    std::function<bool()> SaveProject = {}; // false: the save failed (shown by the caller)
     std::function<void(TAfterSave aAfter)> SaveOpenPanels = {};
     std::function<void(bool aOn)> SetHourglass = {};
     std::function<void()> SetLeftToRightReading = {}; // the main menu's reading order
@@ -102,6 +102,6 @@ private:
     static void Call(const std::function<void()> &aHook);
 
     TReportCommandsEnv fEnv;
-    std::shared_ptr<void> fPanelGuard; // the window model's guard (Register)
+    std::shared_ptr<void> fPanelGuard;                      // the window model's guard (Register)
     std::shared_ptr<char> fLife = std::make_shared<char>(); // a report shown later lapses with this object
 };

@@ -42,9 +42,9 @@ struct TReportLaunchers::TPanelReport
     // The data file tested first (of the panel's name); nullptr: none, the panel file is shown.
     QString (TKAVFiles::*DataFile)(const QString &) const;
     bool (TPanelBase::*Show)(const QString &); // true when the report was shown
-    const char *Activity; // followed by project "\" panel
-    const char *Missing;  // the message when the data file is missing
-    bool Deferred;        // the message goes through the window's dispatcher
+    const char *Activity;                      // followed by project "\" panel
+    const char *Missing;                       // the message when the data file is missing
+    bool Deferred;                             // the message goes through the window's dispatcher
 };
 
 TReportLaunchers::TReportLaunchers(TReportLauncherDeps aDeps) : fDeps(std::move(aDeps)) {}
@@ -116,23 +116,32 @@ void TReportLaunchers::ShowPanelReport(const TPanelReport &aReport)
 
 void TReportLaunchers::ReportPanelHistory()
 {
-    ShowPanelReport({&TKAVFiles::GetPanelHistoryFileName, &TPanelBase::ShowHistoryReport, "History Report: ",
-                     kHistoryNotFound, false});
+    ShowPanelReport({&TKAVFiles::GetPanelHistoryFileName, &TPanelBase::ShowHistoryReport,
+                     "History Report: ", kHistoryNotFound, false});
 }
 
 void TReportLaunchers::ReportPanelConfiguration()
 {
-    ShowPanelReport({nullptr, &TPanelBase::ShowPanelReport, "Configuration Report: " " ", nullptr, false});
+    ShowPanelReport({nullptr, &TPanelBase::ShowPanelReport,
+                     "Configuration Report: "
+                     " ",
+                     nullptr, false});
 }
 
 void TReportLaunchers::ReportPanelREL()
 {
-    ShowPanelReport({nullptr, &TPanelBase::ShowRELReport, "REL Report: " " ", nullptr, false});
+    ShowPanelReport({nullptr, &TPanelBase::ShowRELReport,
+                     "REL Report: "
+                     " ",
+                     nullptr, false});
 }
 
 void TReportLaunchers::ReportPanelDialer()
 {
-    ShowPanelReport({nullptr, &TPanelBase::ShowDialerReport, "Dialer Report" " ", nullptr, false});
+    ShowPanelReport({nullptr, &TPanelBase::ShowDialerReport,
+                     "Dialer Report"
+                     " ",
+                     nullptr, false});
 }
 
 void TReportLaunchers::ReportPanelStatus()
@@ -143,8 +152,8 @@ void TReportLaunchers::ReportPanelStatus()
 
 void TReportLaunchers::ReportPanelWalkTest()
 {
-    ShowPanelReport({&TKAVFiles::GetWalkTestFileName, &TPanelBase::ShowWalkTestReport, "Walk Test Report: ",
-                     kWalkTestNotFound, false});
+    ShowPanelReport({&TKAVFiles::GetWalkTestFileName, &TPanelBase::ShowWalkTestReport,
+                     "Walk Test Report: ", kWalkTestNotFound, false});
 }
 
 void TReportLaunchers::ReportDeviceSensitivity()

@@ -44,15 +44,15 @@ enum class TReportForm;
 struct TReportLauncherDeps
 {
     TKAVFiles &Files;
-    TPropProject &Project;    // saved before the project report; keeps the activity log
-    TReportHost &Reports;     // shows the system reports
-    TReportWindows &Windows;  // the please-wait box
-    TReportContext &Context;  // takes the difference report's two panels
+    TPropProject &Project;   // saved before the project report; keeps the activity log
+    TReportHost &Reports;    // shows the system reports
+    TReportWindows &Windows; // the please-wait box
+    TReportContext &Context; // takes the difference report's two panels
     TUserPrompt &Prompt;
-    TDeferredDispatcher &Messages; // the main window's: WM_SHOW_ERROR_TEXT carries a deferred message
-    std::function<QString()> UserName;           // the logged-on user's name
-    std::function<TPanelBase *()> Panel;         // the configured panel on show (fPanel), or nullptr
-    std::function<TPanelBase *()> ActualPanel;   // its actual panel (fActualPanel), or nullptr
+    TDeferredDispatcher &Messages;             // the main window's: WM_SHOW_ERROR_TEXT carries a deferred message
+    std::function<QString()> UserName;         // the logged-on user's name
+    std::function<TPanelBase *()> Panel;       // the configured panel on show (fPanel), or nullptr
+    std::function<TPanelBase *()> ActualPanel; // its actual panel (fActualPanel), or nullptr
     // The program's project name (the training folder while a macro plays): the report titles and
     // the activity texts' "project"; none: empty.
     std::function<QString()> ProjectName = {};

@@ -33,8 +33,9 @@ TKAVPanel *KAV(TPanelBase *aPanel)
 const QStringList &SessionCommandItems()
 {
     static const QStringList items{
-        QStringLiteral("KAVConnect"),       QStringLiteral("KAVDisconnect"),   QStringLiteral("btnConnect"),
-        QStringLiteral("KAVReadFromPanel"), QStringLiteral("btnReadFromPanel"), QStringLiteral("KAVWriteToPanel"),
+        QStringLiteral("KAVConnect"),       QStringLiteral("KAVDisconnect"),
+        QStringLiteral("btnConnect"),       QStringLiteral("KAVReadFromPanel"),
+        QStringLiteral("btnReadFromPanel"), QStringLiteral("KAVWriteToPanel"),
         QStringLiteral("btnWriteToPanel"),  QStringLiteral("mnuValidateProject"),
     };
     return items;
@@ -82,7 +83,9 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
     c.Firmware = [this] { return fEnv.Settings.Firmware(); };
     c.SecondsSinceLastInput = [this] { return fIdle->SecondsSinceLastInput(); };
     c.DiagnosticsEnable = [this](bool aEnable) { Call(fHooks.DiagnosticsEnable, aEnable); };
-    c.DiagnosticsConnectCaption = [this](const QString &aCaption) { Call(fHooks.DiagnosticsConnectCaption, aCaption); };
+    c.DiagnosticsConnectCaption = [this](const QString &aCaption) {
+        Call(fHooks.DiagnosticsConnectCaption, aCaption);
+    };
     c.ShowDiagnosticsCommStatus = [this](const QString &aText) { Call(fHooks.ShowDiagnosticsCommStatus, aText); };
     c.ItemsEnabled = [this](bool aEnable) { Call(fHooks.ItemsEnabled, aEnable); };
     c.ResetKAVFacia = [this] { Call(fHooks.ResetKAVFacia); };
@@ -103,7 +106,9 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
     r.ActualMapPanel = c.ActualMapPanel;
     r.Tools.InspectorVisible = [this] { return fHooks.Tools.InspectorVisible && fHooks.Tools.InspectorVisible(); };
     r.Tools.EventsVisible = [this] { return fHooks.Tools.EventsVisible && fHooks.Tools.EventsVisible(); };
-    r.Tools.CommStatusVisible = [this] { return fHooks.Tools.CommStatusVisible && fHooks.Tools.CommStatusVisible(); };
+    r.Tools.CommStatusVisible = [this] {
+        return fHooks.Tools.CommStatusVisible && fHooks.Tools.CommStatusVisible();
+    };
     r.Tools.SetInspectorVisible = [this](bool v) { Call(fHooks.Tools.SetInspectorVisible, v); };
     r.Tools.SetEventsVisible = [this](bool v) { Call(fHooks.Tools.SetEventsVisible, v); };
     r.Tools.SetCommStatusVisible = [this](bool v) { Call(fHooks.Tools.SetCommStatusVisible, v); };
@@ -123,7 +128,9 @@ TSessionCommands::TSessionCommands(TMainWindowModel &aWindow, TSessionCommandsEn
         if (view)
             view->Opening().ReloadMapCompanion();
     };
-    r.ReportPanelDifference = [&w] { w.Command(QStringLiteral("ReportPanelDifference")); }; // the report, not the question
+    r.ReportPanelDifference = [&w] {
+        w.Command(QStringLiteral("ReportPanelDifference"));
+    }; // the report, not the question
     r.RefreshInspector = [this] { Call(fHooks.RefreshInspector); };
     r.ShowLCDs = [&w](const QString &aLine1, const QString &aLine2) {
         w.Facia().SetLCDText(1, aLine1);
@@ -190,10 +197,10 @@ void TSessionCommands::ControlsChanged()
     TMenuStateModel &menus = fWindow.Menus();
     menus.SetItemCaption(QStringLiteral("btnConnect"), s.ConnectCaption);
     const std::pair<const char *, bool> enabled[] = {
-        {"btnConnect", s.ConnectEnabled},          {"btnReadFromPanel", s.ReadEnabled},
-        {"btnWriteToPanel", s.WriteEnabled},       {"mnuKAVCommunication", s.KAVMenuEnabled},
-        {"KAVConnect", s.KAVConnectEnabled},       {"KAVDisconnect", s.KAVDisconnectEnabled},
-        {"KAVReadFromPanel", s.ReadEnabled},       {"KAVWriteToPanel", s.WriteEnabled},
+        {"btnConnect", s.ConnectEnabled},    {"btnReadFromPanel", s.ReadEnabled},
+        {"btnWriteToPanel", s.WriteEnabled}, {"mnuKAVCommunication", s.KAVMenuEnabled},
+        {"KAVConnect", s.KAVConnectEnabled}, {"KAVDisconnect", s.KAVDisconnectEnabled},
+        {"KAVReadFromPanel", s.ReadEnabled}, {"KAVWriteToPanel", s.WriteEnabled},
     };
     for (const auto &[name, on] : enabled)
         menus.SetItemEnabled(QString::fromLatin1(name), on);

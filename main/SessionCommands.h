@@ -54,7 +54,7 @@ struct TSessionWindowHooks
 struct TSessionCommandsEnv
 {
     TKAVFiles &Files;
-    TRegIniObj &Settings; // "Firmware"
+    TRegIniObj &Settings;  // "Firmware"
     TPropProject &Project; // the panel's "Read" status
     TUserPrompt &Prompt;
     TPanelView *View = nullptr; // the inspector and tree hooks of the panel opening; none: not reached

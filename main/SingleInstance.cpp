@@ -62,8 +62,8 @@ std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, con
     return CreateSingleInstanceMutex(aFolder, aFileVersion, inUse, error);
 }
 
-std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion, bool &aInUse,
-                                                     QString &aError)
+std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion,
+                                                     bool &aInUse, QString &aError)
 {
     aInUse = false;
     aError.clear();

@@ -36,7 +36,8 @@ inline constexpr char kSystemTempFolder[] = "/tmp";
 // The folder of the version's lock: aTmpDir (what the TMPDIR variable says) when it names an existing
 // folder by an absolute path, else aSystemFolder. Never a relative path: a lock in the working folder
 // would let a copy started from another folder run beside this one.
-QString SingleInstanceFolder(const QString &aTmpDir, const QString &aSystemFolder = QString::fromLatin1(kSystemTempFolder));
+QString SingleInstanceFolder(const QString &aTmpDir,
+                             const QString &aSystemFolder = QString::fromLatin1(kSystemTempFolder));
 
 // Takes the lock "aFolder/SingleInstanceName(aFileVersion)" without waiting. The held lock, or null
 // when another process holds it or it cannot be made (a folder that cannot be written). The lock is
@@ -46,8 +47,8 @@ std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, con
 // The same, telling the two failures apart: null with aInUse set when another process holds the lock;
 // null with aError (CannotLockVersion: the folder and the reason, "No space left on device",
 // "Permission denied", "Read-only file system") when the lock cannot be made.
-std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion, bool &aInUse,
-                                                     QString &aError);
+std::unique_ptr<QLockFile> CreateSingleInstanceMutex(const QString &aFolder, const QString &aFileVersion,
+                                                     bool &aInUse, QString &aError);
 
 inline constexpr char kDataFolderLockName[] = "QELT.lock";
 

@@ -79,7 +79,9 @@ void SetTexts(TProjectNode &aNode, const std::function<void(TProjectNode &)> &aV
 } // namespace
 
 TTreeSelection::TTreeSelection(TTreeSelectionEnvironment aEnv, TPanelViewHooks &aHooks)
-    : fEnv(aEnv), fHooks(aHooks), fPropRegion(std::make_unique<TPropRegion>(aEnv.Project)),
+    : fEnv(aEnv),
+      fHooks(aHooks),
+      fPropRegion(std::make_unique<TPropRegion>(aEnv.Project)),
       fPropSite(std::make_unique<TPropSite>(aEnv.Project))
 {
     // A region's or a site's new name shows in its tree node.
@@ -134,8 +136,8 @@ void TTreeSelection::ShowSelectedAgain()
     if (!node || !window.ProjectViewVisible())
         return;
     static constexpr int kOpensAWindow[] = {93, 910, 911, 991, 992};
-    if (std::find(std::begin(kOpensAWindow), std::end(kOpensAWindow), node->NodeCode().value_or(-1)) !=
-        std::end(kOpensAWindow))
+    if (std::find(std::begin(kOpensAWindow), std::end(kOpensAWindow), node->NodeCode().value_or(-1))
+        != std::end(kOpensAWindow))
         node = TProjectTreeModel::FindPanelNode(node);
     window.Tree().Select(node);
 }
@@ -281,7 +283,8 @@ void TTreeSelection::Help(const QString &aTopic)
 
 void TTreeSelection::HelpPane(const QString &aTopic)
 {
-    Call(fHooks.ShowInspectorHelp, QStringLiteral("its:") + fEnv.Files.EmbbedTopic() + aTopic + QStringLiteral(".HTM"));
+    Call(fHooks.ShowInspectorHelp,
+         QStringLiteral("its:") + fEnv.Files.EmbbedTopic() + aTopic + QStringLiteral(".HTM"));
 }
 
 void TTreeSelection::List(const QString &aBox, const QList<TPropBase *> &aList)
@@ -398,8 +401,8 @@ void TTreeSelection::RefreshPanelNodeNames()
             return;
         const TNodeNumbers numbers = GetNodeNumbers(&aNode);
         try {
-            aNode.Text = fEnv.Project.GetPanelInfo(numbers.Region, numbers.Site, numbers.Panel,
-                                                   QStringLiteral("ItemName"));
+            aNode.Text =
+                fEnv.Project.GetPanelInfo(numbers.Region, numbers.Site, numbers.Panel, QStringLiteral("ItemName"));
         } catch (const EQeltError &) {
             // A node without its entry keeps its text.
         }

@@ -60,8 +60,23 @@ struct TCodeRow
 
 // Conventional actions.
 enum TConvAction {
-    caPanel, caContact, caBanner, caIDCs, caNACs, caDialer, caPeripherals, caIDC, caNAC, caConfiguration,
-    caAccounts, caEvents, caBasic, caAdvanced, caAccount, caEventList, caRestore
+    caPanel,
+    caContact,
+    caBanner,
+    caIDCs,
+    caNACs,
+    caDialer,
+    caPeripherals,
+    caIDC,
+    caNAC,
+    caConfiguration,
+    caAccounts,
+    caEvents,
+    caBasic,
+    caAdvanced,
+    caAccount,
+    caEventList,
+    caRestore
 };
 
 // clang-format off
@@ -93,9 +108,31 @@ bool FindRow(const TCodeRow (&aRows)[N], int aCode, int k, int &aAction, int &n)
 
 // Addressable actions (fixed codes under the panel node 9).
 enum TKAVAction {
-    kaPanel, kaContact, kaBanner, kaNACs, kaZones, kaCorrelations, kaUserKeys, kaCMS, kaTelcoDialer, kaIPDialers,
-    kaTelcoAccount, kaIPAccounts, kaOffPremises, kaCMSPath, kaIPDialer, kaIPAccount, kaCommunication,
-    kaConnection, kaEvents, kaPrinter, kaAnnunciators, kaAnnunciator, kaDevices, kaConfiguration, kaMap
+    kaPanel,
+    kaContact,
+    kaBanner,
+    kaNACs,
+    kaZones,
+    kaCorrelations,
+    kaUserKeys,
+    kaCMS,
+    kaTelcoDialer,
+    kaIPDialers,
+    kaTelcoAccount,
+    kaIPAccounts,
+    kaOffPremises,
+    kaCMSPath,
+    kaIPDialer,
+    kaIPAccount,
+    kaCommunication,
+    kaConnection,
+    kaEvents,
+    kaPrinter,
+    kaAnnunciators,
+    kaAnnunciator,
+    kaDevices,
+    kaConfiguration,
+    kaMap
 };
 
 // clang-format off
@@ -139,9 +176,18 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
         this->Tab(L("ts") + page + aTab, aInner.isEmpty() ? QString() : L("ts") + page + aInner);
     };
     switch (action) {
-    case caPanel: Tab(L("Panel")); Inspect(panelGroup); break;
-    case caContact: Tab(L("Panel")); Inspect(panel->PropPanelContact()); break;
-    case caBanner: Tab(L("Panel")); Inspect(panel->PropBanner()); break;
+    case caPanel:
+        Tab(L("Panel"));
+        Inspect(panelGroup);
+        break;
+    case caContact:
+        Tab(L("Panel"));
+        Inspect(panel->PropPanelContact());
+        break;
+    case caBanner:
+        Tab(L("Panel"));
+        Inspect(panel->PropBanner());
+        break;
     case caIDCs:
         Tab(L("Panel"));
         Help(L(kro ? HelpTopic::KROIDCs : HelpTopic::PLMIDCs));
@@ -211,14 +257,17 @@ bool TTreeSelection::ShowConvNode(int aCode, int k)
         Tab(L("Dialer"), L(kInner[n - 1]));
         QList<TPropBase *> list;
         if (plmPanel) {
-            list = n == 1 ? Objects(plmPanel->PropSystemEvents())
-                          : n == 2 ? Objects(plmPanel->PropIDCEvents()) : Objects(plmPanel->PropNACEvents());
+            list = n == 1   ? Objects(plmPanel->PropSystemEvents())
+                   : n == 2 ? Objects(plmPanel->PropIDCEvents())
+                            : Objects(plmPanel->PropNACEvents());
         } else if (plmDialer) {
-            list = n == 1 ? Objects(kroPanel->PropPLMSystemEvents())
-                          : n == 2 ? Objects(kroPanel->PropPLMIDCEvents()) : Objects(kroPanel->PropPLMNACEvents());
+            list = n == 1   ? Objects(kroPanel->PropPLMSystemEvents())
+                   : n == 2 ? Objects(kroPanel->PropPLMIDCEvents())
+                            : Objects(kroPanel->PropPLMNACEvents());
         } else if (kroPanel) {
-            list = n == 1 ? Objects(kroPanel->PropSystemEvents())
-                          : n == 2 ? Objects(kroPanel->PropIDCEvents()) : Objects(kroPanel->PropNACEvents());
+            list = n == 1   ? Objects(kroPanel->PropSystemEvents())
+                   : n == 2 ? Objects(kroPanel->PropIDCEvents())
+                            : Objects(kroPanel->PropNACEvents());
         }
         List(L("lb") + page + L("Events") + L(kInner[n - 1]), list);
         break;
@@ -263,9 +312,18 @@ bool TTreeSelection::ShowKAVNode(int aCode)
     if (!shown || !panel)
         return true;
     switch (action) {
-    case kaPanel: fEnv.Window.Menus().ShowEditionPanelTab(); Inspect(panel->GetPropPanel()); break;
-    case kaContact: fEnv.Window.Menus().ShowEditionPanelTab(); Inspect(panel->PropPanelContact()); break;
-    case kaBanner: fEnv.Window.Menus().ShowEditionPanelTab(); Inspect(panel->PropBanner()); break;
+    case kaPanel:
+        fEnv.Window.Menus().ShowEditionPanelTab();
+        Inspect(panel->GetPropPanel());
+        break;
+    case kaContact:
+        fEnv.Window.Menus().ShowEditionPanelTab();
+        Inspect(panel->PropPanelContact());
+        break;
+    case kaBanner:
+        fEnv.Window.Menus().ShowEditionPanelTab();
+        Inspect(panel->PropBanner());
+        break;
     case kaNACs:
         Tab(L("tsKAVNACs"));
         Help(L(HelpTopic::PLMNACs));
@@ -273,9 +331,9 @@ bool TTreeSelection::ShowKAVNode(int aCode)
     case kaZones:
     case kaCorrelations:
     case kaUserKeys: {
-        const std::function<void()> &editor = action == kaZones ? fHooks.OpenZoneEditor
+        const std::function<void()> &editor = action == kaZones          ? fHooks.OpenZoneEditor
                                               : action == kaCorrelations ? fHooks.OpenCorrelationEditor
-                                                                          : fHooks.OpenUserKeyEditor;
+                                                                         : fHooks.OpenUserKeyEditor;
         if (editor)
             editor();
         BackToPanel();
@@ -285,9 +343,18 @@ bool TTreeSelection::ShowKAVNode(int aCode)
         Tab(L("tsKAVCMS"));
         Help(L(HelpTopic::KAVAccounts));
         break;
-    case kaTelcoDialer: Tab(L("tsKAVCMS")); Bound(panel->GetPropKAVDialer(), L("imgKAVCMSDialer"), true); break;
-    case kaIPDialers: Tab(L("tsKAVCMS")); HideInspector(); break;
-    case kaTelcoAccount: Tab(L("tsKAVCMS")); Bound(panel->PropAccount(n), Key("fImgKAVAccounts", n), true); break;
+    case kaTelcoDialer:
+        Tab(L("tsKAVCMS"));
+        Bound(panel->GetPropKAVDialer(), L("imgKAVCMSDialer"), true);
+        break;
+    case kaIPDialers:
+        Tab(L("tsKAVCMS"));
+        HideInspector();
+        break;
+    case kaTelcoAccount:
+        Tab(L("tsKAVCMS"));
+        Bound(panel->PropAccount(n), Key("fImgKAVAccounts", n), true);
+        break;
     case kaIPAccounts:
         Tab(L("tsKAVCMS"));
         Help(L(HelpTopic::KAVAccounts));
@@ -326,13 +393,22 @@ bool TTreeSelection::ShowKAVNode(int aCode)
         break;
     }
     case kaEvents: ShowKAVEvents(); break;
-    case kaPrinter: Tab(L("tsKAVPrinter")); Bound(panel->GetPropPrinter(), L("imgKAVPrinter"), false); break;
-    case kaAnnunciators: Tab(L("tsKAVAnnunciators")); HideInspector(); break;
+    case kaPrinter:
+        Tab(L("tsKAVPrinter"));
+        Bound(panel->GetPropPrinter(), L("imgKAVPrinter"), false);
+        break;
+    case kaAnnunciators:
+        Tab(L("tsKAVAnnunciators"));
+        HideInspector();
+        break;
     case kaAnnunciator:
         Tab(L("tsKAVAnnunciators"));
         Bound(panel->GetPropAnnunciator(n), Key("fImgKAVAnnunciators", n), true);
         break;
-    case kaDevices: Tab(L("tsKAVDevices")); HideInspector(); break;
+    case kaDevices:
+        Tab(L("tsKAVDevices"));
+        HideInspector();
+        break;
     default: break;
     }
     return true;

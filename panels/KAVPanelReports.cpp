@@ -36,7 +36,7 @@ bool Show(TReportHost &aHost, TKAVPanel *aPanel, TReportForm aForm, const QStrin
         if ((Check) == fcMustExist && !QFileInfo(FileName).isFile()) \
             return false; \
         return Show(fDeps.Reports, this, TReportForm::Form, FileName, \
-             (From) == pnProgram ? ProgramProjectName(fDeps) : ProjectName(fDeps)); \
+                    (From) == pnProgram ? ProgramProjectName(fDeps) : ProjectName(fDeps)); \
     }
 QELT_KAV_REPORT(ShowHistoryReport, rfKAVHistory, pnProgram, fcMustExist)
 QELT_KAV_REPORT(ShowWalkTestReport, rfKAVWalkTest, pnProgram, fcMustExist)
@@ -48,7 +48,10 @@ QELT_KAV_REPORT(ShowRELReport, rfKAVREL, pnProject, fcNone)
 QELT_KAV_REPORT(ShowDialerReport, rfKAVDialer, pnProject, fcNone)
 #undef QELT_KAV_REPORT
 
-bool TKAVPanel::ShowStatusReport(const QString &) { return false; }
+bool TKAVPanel::ShowStatusReport(const QString &)
+{
+    return false;
+}
 
 // The form reads the panel's ".VAL" file itself and names it when it is missing ("%s Project
 // Validation file not found!").

@@ -245,19 +245,43 @@ bool TPanelBase::ShowHistoryReport(const QString &FileName)
     return fDeps.Reports.ShowReport(request);
 }
 
-bool TPanelBase::ShowPanelReport(const QString &) { return false; }
-bool TPanelBase::ShowRELReport(const QString &) { return false; }
-bool TPanelBase::ShowStatusReport(const QString &) { return false; }
-bool TPanelBase::ShowPanelDiffReport(const QString &) { return false; }
+bool TPanelBase::ShowPanelReport(const QString &)
+{
+    return false;
+}
+bool TPanelBase::ShowRELReport(const QString &)
+{
+    return false;
+}
+bool TPanelBase::ShowStatusReport(const QString &)
+{
+    return false;
+}
+bool TPanelBase::ShowPanelDiffReport(const QString &)
+{
+    return false;
+}
 TPanelType TPanelBase::Panel_Type()
 {
     return TPanelType(0);
 }
-bool TPanelBase::ShowWalkTestReport(const QString &) { return false; }
-bool TPanelBase::ShowDeviceStatusReport(const QString &) { return false; }
+bool TPanelBase::ShowWalkTestReport(const QString &)
+{
+    return false;
+}
+bool TPanelBase::ShowDeviceStatusReport(const QString &)
+{
+    return false;
+}
 void TPanelBase::ShowProjectValidationReport() {}
-bool TPanelBase::ShowDeviceSensitivityReport(const QString &) { return false; }
-bool TPanelBase::ShowDialerReport(const QString &) { return false; }
+bool TPanelBase::ShowDeviceSensitivityReport(const QString &)
+{
+    return false;
+}
+bool TPanelBase::ShowDialerReport(const QString &)
+{
+    return false;
+}
 
 // ---- Updates ----
 

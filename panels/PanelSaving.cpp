@@ -7,7 +7,8 @@ namespace {
 
 const char *const kPanelNotSaved = QELT_TR_NOOP("The panel %1 could not be saved:\n%2");
 const char *const kProjectNotSaved = QELT_TR_NOOP("The project %1 could not be saved:\n%2");
-const char *const kProjectAndPanelNotSaved = QELT_TR_NOOP("The project %1 and the panel %2 could not be saved:\n%3");
+const char *const kProjectAndPanelNotSaved =
+    QELT_TR_NOOP("The project %1 and the panel %2 could not be saved:\n%3");
 const char *const kChangesNotSaved = QELT_TR_NOOP("These changes could not be saved:\n%1");
 
 QString Tr(const char *aText)

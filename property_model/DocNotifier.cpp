@@ -196,8 +196,7 @@ struct TDocSubscription::TState
 
 TDocSubscription::TDocSubscription(TDocSubscription &&aOther) noexcept
     : fState(std::move(aOther.fState)), fId(std::exchange(aOther.fId, 0))
-{
-}
+{}
 
 TDocSubscription &TDocSubscription::operator=(TDocSubscription &&aOther) noexcept
 {

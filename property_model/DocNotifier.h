@@ -40,8 +40,7 @@ class QObject;
 class TPropBase;
 
 // The kinds of change, usable as a set (DocAllChanges is every kind).
-enum TDocChangeKind : unsigned
-{
+enum TDocChangeKind : unsigned {
     DocValue = 1,
     DocVisibility = 2,
     DocStructure = 4,
@@ -50,14 +49,7 @@ enum TDocChangeKind : unsigned
 
 // What a structure change did. Rebuilt: a loop's list was built again from the document (opening,
 // clearing); Loop 0 stands for every loop.
-enum class TDocStructure
-{
-    None,
-    Added,
-    Removed,
-    Moved,
-    Rebuilt
-};
+enum class TDocStructure { None, Added, Removed, Moved, Rebuilt };
 
 struct TDocChange
 {
@@ -145,8 +137,7 @@ private:
 class TDocQuiet
 {
 public:
-    enum TMode
-    {
+    enum TMode {
         Silent,      // changes made under the guard are never announced
         AnnounceOnce // each distinct change is announced once, when the last guard holding it ends
     };
@@ -157,8 +148,7 @@ public:
     TDocQuiet(TPropBase *aObject, TMode aMode, unsigned aKinds = DocAllChanges);
     TDocQuiet(TPropBase &aObject, TMode aMode, unsigned aKinds = DocAllChanges)
         : TDocQuiet(&aObject, aMode, aKinds)
-    {
-    }
+    {}
     // Tells what the guard held, when no other guard still holds it. A listener run here must not
     // raise.
     ~TDocQuiet();

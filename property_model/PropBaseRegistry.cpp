@@ -407,7 +407,9 @@ QStringList SortedEnumKeys(const QString &aPropName, const QStringList &aValues)
         keys.append(EnumKey(aPropName, value));
     std::sort(keys.begin(), keys.end(), LessNoCase);
     keys.erase(std::unique(keys.begin(), keys.end(),
-                           [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
+                           [](const QString &a, const QString &b) {
+                               return a.compare(b, Qt::CaseInsensitive) == 0;
+                           }),
                keys.end());
     return keys;
 }

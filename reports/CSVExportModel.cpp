@@ -39,8 +39,7 @@ QString WithName(const char *aText, const QString &aName)
 
 TCSVExportModel::TCSVExportModel(TCSVExportModelDeps aDeps, bool aAllSystemEvents)
     : fDeps(std::move(aDeps)), fAll(aAllSystemEvents)
-{
-}
+{}
 
 void TCSVExportModel::SetExpCSVFileName(const QString &aValue)
 {
@@ -181,7 +180,8 @@ bool TCSVExportModel::Export()
         }
     }
     const QString path = folder + fFileName;
-    if (QFileInfo::exists(path) && prompt.Ask(Text(kOverwrite) + fFileName + QLatin1Char('?'), false) != TPromptAnswer::paYes)
+    if (QFileInfo::exists(path)
+        && prompt.Ask(Text(kOverwrite) + fFileName + QLatin1Char('?'), false) != TPromptAnswer::paYes)
         return false;
     if (!CheckMaxPathLength(path))
         return false;

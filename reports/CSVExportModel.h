@@ -99,7 +99,7 @@ private:
     bool fAll;
     std::array<bool, kAccounts> fFlags{};
     std::array<bool, kAccounts> fPressed{};
-    QString fBaseName; // as the caller offered it
+    QString fBaseName;  // as the caller offered it
     QString fPanelName; // the base of the file names
     QString fFileName;
     QString fFolder;

@@ -12,7 +12,8 @@ namespace {
 template <class TForm>
 TReportBuilder Builder()
 {
-    return [](TReportContext &context) -> std::unique_ptr<TBandReport> { return std::make_unique<TForm>(context); };
+    return
+        [](TReportContext &context) -> std::unique_ptr<TBandReport> { return std::make_unique<TForm>(context); };
 }
 
 } // namespace

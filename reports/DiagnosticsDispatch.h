@@ -47,18 +47,18 @@ public:
 struct TDiagnosticsDecoders
 {
     using TDecode = std::function<void(const QByteArray &)>;
-    TDecode LoopProgress;    // 0
+    TDecode LoopProgress; // 0
     // 1: true when the loop status changed and a new history item was stored.
     std::function<bool(const QByteArray &)> PanelStatus;
     std::function<QString()> LoopStatusLastUpdate; // the loop-status document's LastUpdate as stored
     std::function<quint16()> LedStatus;            // the facia's LED word of the last status record
-    TDecode MappingErrors;   // 2
-    TDecode AnalogStatus;    // 4
-    TDecode MessageCounters; // 5
-    TDecode History;         // 7
-    TDecode WalkTest;        // 8
-    TDecode Sensitivity;     // 9
-    TDecode DeviceStatus;    // 10
+    TDecode MappingErrors;                         // 2
+    TDecode AnalogStatus;                          // 4
+    TDecode MessageCounters;                       // 5
+    TDecode History;                               // 7
+    TDecode WalkTest;                              // 8
+    TDecode Sensitivity;                           // 9
+    TDecode DeviceStatus;                          // 10
 
     static TDiagnosticsDecoders Program();
 };

@@ -22,8 +22,10 @@
 
 namespace {
 
-const char *const kHeader[] = {"Contact ID Event Code", "Label", "Description", "Vorndal State",
-                               "Group/Partition ID", "Group/Partition Label", "Zone/User ID", "Zone/User Label",
+const char *const kHeader[] = {"Contact ID Event Code", "Label",
+                               "Description",           "Vorndal State",
+                               "Group/Partition ID",    "Group/Partition Label",
+                               "Zone/User ID",          "Zone/User Label",
                                "Language Code"};
 
 const QString kRoot = QStringLiteral("Panel");
@@ -54,18 +56,12 @@ QString StateOfCode(const QString &cid, bool device)
     if (code >= 110 && code <= 116)
         return QStringLiteral("Alarm");
     switch (code) {
-    case 0:
-        return device ? QString() : QStringLiteral("Trouble");
-    case 162:
-        return device ? QStringLiteral("Alarm") : QString();
-    case 140:
-        return QStringLiteral("Monitor");
-    case 200:
-        return QStringLiteral("Supervisory");
-    case 373:
-        return QStringLiteral("Trouble");
-    default:
-        return {};
+    case 0: return device ? QString() : QStringLiteral("Trouble");
+    case 162: return device ? QStringLiteral("Alarm") : QString();
+    case 140: return QStringLiteral("Monitor");
+    case 200: return QStringLiteral("Supervisory");
+    case 373: return QStringLiteral("Trouble");
+    default: return {};
     }
 }
 
@@ -217,7 +213,8 @@ QString TdmExport::DeviceActiveState(TRun &, int aLoop, int aAddress, bool aActi
         throw EQeltError(QStringLiteral("The dialer export has no panel"));
     TPropDevice *device = FKAVPanel->GetDeviceByAddr(aLoop, aAddress);
     if (!device)
-        throw EQeltError(QStringLiteral("The panel has no device at loop %1, address %2").arg(aLoop).arg(aAddress));
+        throw EQeltError(
+            QStringLiteral("The panel has no device at loop %1, address %2").arg(aLoop).arg(aAddress));
     const TDeviceTypes type = device->GetDevice_Type();
     const QString cid = aActive3 ? GetDeviceTypeActive3CID(type) : GetDeviceTypeEventNotification(type).CID;
     return OrTrouble(StateOfCode(cid, true));
@@ -269,8 +266,8 @@ void TdmExport::ExportPanelEvents(TReportData &aData, TRun &aRun, int aKind)
             bool ok = false;
             id = idText.trimmed().toInt(&ok);
             if (!ok) {
-                qWarning().noquote() << QStringLiteral("Dialer export: system event ID \"%1\" is no number; left out")
-                                            .arg(idText);
+                qWarning().noquote()
+                    << QStringLiteral("Dialer export: system event ID \"%1\" is no number; left out").arg(idText);
                 continue;
             }
             if (!dialer::SystemEventPresent(aRun.Facts, id, dialer::TEventTable::etExport))
@@ -279,7 +276,8 @@ void TdmExport::ExportPanelEvents(TReportData &aData, TRun &aRun, int aKind)
         }
         const QString labelHead = parentName.startsWith(kind) ? parentName : kind + QLatin1Char(' ') + parentName;
         for (events.First(); !events.Eof(); events.Next()) {
-            if (!PassesAccounts(aRun, events.AsString(QStringLiteral("IPAccount")), kind + QLatin1Char(' ') + parentName))
+            if (!PassesAccounts(aRun, events.AsString(QStringLiteral("IPAccount")),
+                                kind + QLatin1Char(' ') + parentName))
                 continue;
             const QString rawName = events.AsString(QStringLiteral("Name"));
             const QString name = rawName.trimmed();
@@ -290,9 +288,9 @@ void TdmExport::ExportPanelEvents(TReportData &aData, TRun &aRun, int aKind)
             else if (state.isEmpty()) // Active3 of a panel event
                 state = QStringLiteral("Trouble");
             WriteLine(aRun, {dialer::ContactIDCode(cid, QStringLiteral("00"), zone),
-                             QuoteField(labelHead + QLatin1Char(' ') + rawName, aRun.Separator), QStringLiteral(" "),
-                             state, QStringLiteral("00"), QStringLiteral("Group"), zone, QStringLiteral(" "),
-                             QStringLiteral("en-US")});
+                             QuoteField(labelHead + QLatin1Char(' ') + rawName, aRun.Separator),
+                             QStringLiteral(" "), state, QStringLiteral("00"), QStringLiteral("Group"), zone,
+                             QStringLiteral(" "), QStringLiteral("en-US")});
         }
     }
 }

@@ -85,4 +85,3 @@ TPanelFacts ReadPanelFacts(TClientDataSet &aRoot, const TKAVPanel *aOpen)
 }
 
 } // namespace dialer
-

@@ -5,7 +5,8 @@ namespace IDevice {
 constinit const TXMLElementDef TXMLEventType::Def = XMLElement<TXMLEventType>("Event");
 constinit const TXMLElementDef TXMLEventsType::Def = XMLList<TXMLEventsType, TXMLEventType>("Events", "Event");
 constinit const TXMLElementDef TXMLDeviceType::Def = XMLElement<TXMLDeviceType>("Device");
-constinit const TXMLElementDef TXMLDevicesType::Def = XMLList<TXMLDevicesType, TXMLDeviceType>("Devices", "Device");
+constinit const TXMLElementDef TXMLDevicesType::Def =
+    XMLList<TXMLDevicesType, TXMLDeviceType>("Devices", "Device");
 constinit const TXMLElementDef TXMLLoopType::Def = XMLElement<TXMLLoopType>("Loop");
 constinit const TXMLElementDef TXMLLoopsType::Def = XMLList<TXMLLoopsType, TXMLLoopType>("Loops", "Loop");
 

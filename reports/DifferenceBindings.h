@@ -21,9 +21,9 @@ class TXMLEventType : public TXMLNode
 {
 public:
     using TXMLNode::TXMLNode;
-    static constexpr TXMLMemberDef Members[] = {XMLText("Name"),      XMLText("LCD"), XMLText("Printer"),
-                                                XMLText("Account"),   XMLText("IPAccount"), XMLText("CID"),
-                                                XMLText("Act42"),     XMLText("Res42")};
+    static constexpr TXMLMemberDef Members[] = {XMLText("Name"),    XMLText("LCD"),       XMLText("Printer"),
+                                                XMLText("Account"), XMLText("IPAccount"), XMLText("CID"),
+                                                XMLText("Act42"),   XMLText("Res42")};
     static const TXMLElementDef Def;
     QELT_XML_TEXT(Name)
     QELT_XML_TEXT(LCD)
@@ -50,17 +50,39 @@ class TXMLDeviceType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLText("Address"),          XMLText("Kind"),           XMLText("Model"),
-        XMLText("DeviceType"),       XMLText("SerialNumber"),   XMLText("MessageLine1"),
-        XMLText("MessageLine2"),     XMLText("Sensitivity"),    XMLText("AltSensitivity"),
-        XMLText("PreAlarm"),         XMLText("AltPreAlarm"),    XMLText("FollowOption"),
-        XMLText("Latched"),          XMLText("BaseType"),       XMLText("Follow_CO"),
-        XMLText("Verification"),     XMLText("AltVerification"), XMLText("Operation"),
-        XMLText("AltOperation"),     XMLText("Coder1"),         XMLText("Coder2"),
-        XMLText("Coder3"),           XMLText("Coder4"),         XMLPadded("CorrelationIN1"),
-        XMLPadded("CorrelationIN2"), XMLPadded("CorrelationOUT"), XMLText("TroubleCorrelation"),
-        XMLText("PreAlarmCorrelation"), XMLText("Zone"),        XMLText("UserKey"),
-        XMLText("UserKeyType"),      XMLText("UserKeyFunction"), XMLText("SecZone"),
+        XMLText("Address"),
+        XMLText("Kind"),
+        XMLText("Model"),
+        XMLText("DeviceType"),
+        XMLText("SerialNumber"),
+        XMLText("MessageLine1"),
+        XMLText("MessageLine2"),
+        XMLText("Sensitivity"),
+        XMLText("AltSensitivity"),
+        XMLText("PreAlarm"),
+        XMLText("AltPreAlarm"),
+        XMLText("FollowOption"),
+        XMLText("Latched"),
+        XMLText("BaseType"),
+        XMLText("Follow_CO"),
+        XMLText("Verification"),
+        XMLText("AltVerification"),
+        XMLText("Operation"),
+        XMLText("AltOperation"),
+        XMLText("Coder1"),
+        XMLText("Coder2"),
+        XMLText("Coder3"),
+        XMLText("Coder4"),
+        XMLPadded("CorrelationIN1"),
+        XMLPadded("CorrelationIN2"),
+        XMLPadded("CorrelationOUT"),
+        XMLText("TroubleCorrelation"),
+        XMLText("PreAlarmCorrelation"),
+        XMLText("Zone"),
+        XMLText("UserKey"),
+        XMLText("UserKeyType"),
+        XMLText("UserKeyFunction"),
+        XMLText("SecZone"),
     };
     static constexpr const TXMLElementDef *Children[] = {&TXMLEventsType::Def};
     static const TXMLElementDef Def;

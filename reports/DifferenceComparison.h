@@ -41,10 +41,10 @@ struct TTablePair
 // What the comparison leaves for printing.
 struct TComparison
 {
-    int Version = 0;         // the configured panel's database version
-    TTablePair Panel;        // "KAVPanel.xtr" rows: one row each, or none once identical
-    TTablePair Loops;        // the device documents' loops (devices and notifications nested)
-    TTablePair UserKeys;     // the user-key documents' keys (correlations nested)
+    int Version = 0;     // the configured panel's database version
+    TTablePair Panel;    // "KAVPanel.xtr" rows: one row each, or none once identical
+    TTablePair Loops;    // the device documents' loops (devices and notifications nested)
+    TTablePair UserKeys; // the user-key documents' keys (correlations nested)
 };
 
 struct TPruneCount

@@ -31,10 +31,14 @@ constexpr TAttr kHead[] = {{"Model", "Model"},
                            {"SerialNumber", "Serial_Number"},
                            {"MessageLine1", "Message_Line_1"},
                            {"MessageLine2", "Message_Line_2"}};
-constexpr TAttr kDetector[] = {{"Sensitivity", "Sensitivity"},   {"AltSensitivity", "Alt_Sensitivity"},
-                               {"PreAlarm", "Pre_Alarm"},         {"AltPreAlarm", "Alt_Pre_Alarm"},
-                               {"FollowOption", "Follow_Option"}, {"Latched", "Latched"},
-                               {"BaseType", "Base"},              {"Follow_CO", "Follow_CO"}};
+constexpr TAttr kDetector[] = {{"Sensitivity", "Sensitivity"},
+                               {"AltSensitivity", "Alt_Sensitivity"},
+                               {"PreAlarm", "Pre_Alarm"},
+                               {"AltPreAlarm", "Alt_Pre_Alarm"},
+                               {"FollowOption", "Follow_Option"},
+                               {"Latched", "Latched"},
+                               {"BaseType", "Base"},
+                               {"Follow_CO", "Follow_CO"}};
 constexpr TAttr kTail[] = {{"Verification", "Verification"},
                            {"AltVerification", "Alt_Verification"},
                            {"Operation", "Operation"},
@@ -53,9 +57,12 @@ constexpr TAttr kTail[] = {{"Verification", "Verification"},
                            {"UserKeyType", "User_Key_Type"},
                            {"UserKeyFunction", "User_Key_Function"},
                            {"SecZone", "SecZone"}};
-constexpr TAttr kEvent[] = {{"Name", "Event"},          {"LCD", "LCD"},           {"Printer", "Printer"},
-                            {"Account", "Telco_Account"}, {"IPAccount", "IP_Account"}, {"CID", "CID"}};
-constexpr TAttr kLoop[] = {{"Mapping", "Mapping"}, {"LoopClass", "Loop_Class"}, {"FastGroupRange", "Fast_Group_Range"}};
+constexpr TAttr kEvent[] = {{"Name", "Event"},           {"LCD", "LCD"},
+                            {"Printer", "Printer"},      {"Account", "Telco_Account"},
+                            {"IPAccount", "IP_Account"}, {"CID", "CID"}};
+constexpr TAttr kLoop[] = {{"Mapping", "Mapping"},
+                           {"LoopClass", "Loop_Class"},
+                           {"FastGroupRange", "Fast_Group_Range"}};
 
 template <class TNode, std::size_t N>
 void WriteAttrs(TPropBase *aProp, TNode &aNode, const TAttr (&aAttrs)[N])
@@ -208,7 +215,8 @@ bool MaskDigits(const QString &aHex, QString &aDigits)
     const QString hex = aHex.trimmed();
     if (hex.isEmpty())
         return true;
-    const bool isHex = std::all_of(hex.begin(), hex.end(), [](QChar c) { return std::isxdigit(c.unicode()) && c.unicode() < 128; });
+    const bool isHex = std::all_of(hex.begin(), hex.end(),
+                                   [](QChar c) { return std::isxdigit(c.unicode()) && c.unicode() < 128; });
     if (!isHex)
         return false;
     try {
@@ -231,7 +239,8 @@ void FillUserKeyDocument(const TDataTable &aRows, IUserKeys::TXMLUserKeysType &a
         key->Set_Id(id);
         key->Set_UserKeyFunction(Text(aRows, row, "UserKeyFunction"));
         QString groups, devices;
-        for (auto [field, digits] : {std::pair{"CorrelationGroups", &groups}, std::pair{"CorrelationDevices", &devices}})
+        for (auto [field, digits] :
+             {std::pair{"CorrelationGroups", &groups}, std::pair{"CorrelationDevices", &devices}})
             if (!MaskDigits(Text(aRows, row, field), *digits))
                 qCWarning(lcDifference) << "user key" << id << field << "is not a hex mask; read as empty";
         IUserKeys::IXMLCorrelations list = key->correlations();
@@ -242,7 +251,9 @@ void FillUserKeyDocument(const TDataTable &aRows, IUserKeys::TXMLUserKeysType &a
                 continue;
             IUserKeys::IXMLCorrelation c = list->Add();
             c->Set_number(p + 1);
-            c->Set_option(group && device ? QStringLiteral("3") : group ? QStringLiteral("2") : QStringLiteral("1"));
+            c->Set_option(group && device ? QStringLiteral("3")
+                          : group         ? QStringLiteral("2")
+                                          : QStringLiteral("1"));
             c->Set_exist(QStringLiteral("1"));
         }
     }
@@ -279,9 +290,9 @@ void AddMissingCorrelations(IUserKeys::TXMLUserKeysType &aSource, IUserKeys::TXM
 
 TDifferenceFiles DifferenceFiles(const TKAVFiles &aFiles, const QString &aPanelName)
 {
-    return {aFiles.GetActualDeviceFileName(aPanelName),     aFiles.GetExpectedDeviceFileName(aPanelName),
-            aFiles.GetActualPanelUserKeyFile(aPanelName),   aFiles.GetExpectedPanelUserKeyFile(aPanelName),
-            aFiles.KAVDiffDeviceTransformFile(),            aFiles.UserKeyTransformFile()};
+    return {aFiles.GetActualDeviceFileName(aPanelName),   aFiles.GetExpectedDeviceFileName(aPanelName),
+            aFiles.GetActualPanelUserKeyFile(aPanelName), aFiles.GetExpectedPanelUserKeyFile(aPanelName),
+            aFiles.KAVDiffDeviceTransformFile(),          aFiles.UserKeyTransformFile()};
 }
 
 void BuildDeviceDocuments(const TDifferenceFiles &aFiles, TKAVPanel &aActual, TKAVPanel &aExpected,
@@ -329,11 +340,12 @@ void BuildUserKeyDocuments(const TDifferenceFiles &aFiles, const TDataTable &aAc
             if (!nested || !*nested)
                 continue;
             const int n = FieldDefIndex(*(*nested)->Defs, QStringLiteral("number"));
-            std::stable_sort((*nested)->Rows.begin(), (*nested)->Rows.end(), [n](const TDataRow &a, const TDataRow &b) {
-                const auto *x = std::get_if<qint32>(&a[n]);
-                const auto *y = std::get_if<qint32>(&b[n]);
-                return (x ? *x : 0) < (y ? *y : 0);
-            });
+            std::stable_sort((*nested)->Rows.begin(), (*nested)->Rows.end(),
+                             [n](const TDataRow &a, const TDataRow &b) {
+                                 const auto *x = std::get_if<qint32>(&a[n]);
+                                 const auto *y = std::get_if<qint32>(&b[n]);
+                                 return (x ? *x : 0) < (y ? *y : 0);
+                             });
         }
     }
 }

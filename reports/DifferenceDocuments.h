@@ -46,8 +46,8 @@ void AddMissingCorrelations(IUserKeys::TXMLUserKeysType &aSource, IUserKeys::TXM
 // The files of one run, all in the project folder under the panel's name.
 struct TDifferenceFiles
 {
-    QString ActualDevices, ExpectedDevices;   // ".ADV", ".EDV"
-    QString ActualUserKeys, ExpectedUserKeys; // ".AUK", ".EUK"
+    QString ActualDevices, ExpectedDevices;    // ".ADV", ".EDV"
+    QString ActualUserKeys, ExpectedUserKeys;  // ".AUK", ".EUK"
     QString DeviceTransform, UserKeyTransform; // "Device.xtr", "UserKeys.xtr"
 };
 TDifferenceFiles DifferenceFiles(const TKAVFiles &aFiles, const QString &aPanelName);

@@ -17,9 +17,9 @@ namespace {
 
 constexpr int kLineChars = 30;
 constexpr int kFirstLineZones = 16;
-constexpr int kCodesFrom = 14;  // correlations and user keys listed
-constexpr int kDNSFrom = 21;    // DNS and the SurGard settings
-constexpr int kCloudFrom = 22;  // cloud connectivity
+constexpr int kCodesFrom = 14; // correlations and user keys listed
+constexpr int kDNSFrom = 21;   // DNS and the SurGard settings
+constexpr int kCloudFrom = 22; // cloud connectivity
 
 // ---- One side of a pair of rows ----
 
@@ -28,7 +28,10 @@ struct TSide
     const TDataTable *Table = nullptr;
     const TDataRow *Row = nullptr;
     QString operator[](const char *aField) const { return FieldText(Table, Row, QString::fromLatin1(aField)); }
-    const TDataTable *Nested(const char *aField) const { return NestedRows(Table, Row, QString::fromLatin1(aField)); }
+    const TDataTable *Nested(const char *aField) const
+    {
+        return NestedRows(Table, Row, QString::fromLatin1(aField));
+    }
     bool Exists() const { return Row != nullptr; }
 };
 
@@ -65,17 +68,17 @@ TPair FirstRows(const TTablePair &aTables)
 
 enum class TShown {
     sText,
-    sTr,          // "_" as blanks, translated
-    sIPAccount,   // IPAccountText
-    sCorrFirst,   // correlation list, first line
-    sCorrRest,    // correlation list, continuation
-    sZoneFirst,   // zones 1 to 16
-    sZoneRest,    // zones 17 to 32
-    sTypeFirst,   // device type: translated, first line
-    sTypeRest,    // device type: the continuation
-    sPrinter,     // the printer group's value text
-    sReceiver,    // the IP dialer's receiver text
-    sCMSPath,     // the CMS path's value text
+    sTr,        // "_" as blanks, translated
+    sIPAccount, // IPAccountText
+    sCorrFirst, // correlation list, first line
+    sCorrRest,  // correlation list, continuation
+    sZoneFirst, // zones 1 to 16
+    sZoneRest,  // zones 17 to 32
+    sTypeFirst, // device type: translated, first line
+    sTypeRest,  // device type: the continuation
+    sPrinter,   // the printer group's value text
+    sReceiver,  // the IP dialer's receiver text
+    sCMSPath,   // the CMS path's value text
 };
 
 QString GroupText(TPropBase *aGroup, const char *aProperty, const char *aPrefix, const QString &aValue)
@@ -83,7 +86,8 @@ QString GroupText(TPropBase *aGroup, const char *aProperty, const char *aPrefix,
     if (!aGroup)
         return aValue;
     try {
-        const QString text = aGroup->DisplayValue(QString::fromLatin1(aProperty), QString::fromLatin1(aPrefix) + aValue);
+        const QString text =
+            aGroup->DisplayValue(QString::fromLatin1(aProperty), QString::fromLatin1(aPrefix) + aValue);
         return TranslateText(text); // QELT_TR_NOOP: the groups' value texts, registered where they are
     } catch (const std::exception &) {
         return aValue;
@@ -93,30 +97,20 @@ QString GroupText(TPropBase *aGroup, const char *aProperty, const char *aPrefix,
 QString Shown(TShown aShown, const QString &aValue, TKAVPanel *aPanel)
 {
     switch (aShown) {
-    case TShown::sText:
-        return aValue;
-    case TShown::sTr:
-        return OnTranslate(aValue);
-    case TShown::sIPAccount:
-        return IPAccountText(aValue);
-    case TShown::sCorrFirst:
-        return FirstLine(FormatCorrelationList(aValue));
-    case TShown::sCorrRest:
-        return Continuation(FormatCorrelationList(aValue));
-    case TShown::sZoneFirst:
-        return FormatZoneList(aValue, false);
-    case TShown::sZoneRest:
-        return FormatZoneList(aValue, true);
-    case TShown::sTypeFirst:
-        return FirstLine(OnTranslate(aValue));
-    case TShown::sTypeRest:
-        return Continuation(OnTranslate(aValue));
+    case TShown::sText: return aValue;
+    case TShown::sTr: return OnTranslate(aValue);
+    case TShown::sIPAccount: return IPAccountText(aValue);
+    case TShown::sCorrFirst: return FirstLine(FormatCorrelationList(aValue));
+    case TShown::sCorrRest: return Continuation(FormatCorrelationList(aValue));
+    case TShown::sZoneFirst: return FormatZoneList(aValue, false);
+    case TShown::sZoneRest: return FormatZoneList(aValue, true);
+    case TShown::sTypeFirst: return FirstLine(OnTranslate(aValue));
+    case TShown::sTypeRest: return Continuation(OnTranslate(aValue));
     case TShown::sPrinter:
         return GroupText(aPanel ? aPanel->GetPropPrinter() : nullptr, "DeviceType", "pt", aValue);
     case TShown::sReceiver:
         return GroupText(aPanel ? aPanel->GetPropKAVIPDialers(1) : nullptr, "IP_Receiver", "rt", aValue);
-    case TShown::sCMSPath:
-        return GroupText(aPanel ? aPanel->GetPropCMSPath() : nullptr, "CMS_Path", "cp", aValue);
+    case TShown::sCMSPath: return GroupText(aPanel ? aPanel->GetPropCMSPath() : nullptr, "CMS_Path", "cp", aValue);
     }
     return aValue;
 }
@@ -272,7 +266,8 @@ public:
 
 private:
     // ---- Lines ----
-    void Line(const char *aKind, const QString &aCaption = {}, const QString &aPanel = {}, const QString &aExpected = {})
+    void Line(const char *aKind, const QString &aCaption = {}, const QString &aPanel = {},
+              const QString &aExpected = {})
     {
         fLines->Rows.push_back({QString::fromLatin1(aKind), aCaption, aPanel, aExpected});
     }
@@ -355,21 +350,19 @@ private:
     bool When(TWhen aWhen) const
     {
         switch (aWhen) {
-        case TWhen::wAlways:
-            return true;
-        case TWhen::wDST:
-            return IsYes(fPanel.A["DaylightSavings"]);
-        case TWhen::wV14:
-            return fC.Version >= kCodesFrom;
-        case TWhen::wV21:
-            return fC.Version >= kDNSFrom;
-        case TWhen::wV22:
-            return fC.Version >= kCloudFrom;
+        case TWhen::wAlways: return true;
+        case TWhen::wDST: return IsYes(fPanel.A["DaylightSavings"]);
+        case TWhen::wV14: return fC.Version >= kCodesFrom;
+        case TWhen::wV21: return fC.Version >= kDNSFrom;
+        case TWhen::wV22: return fC.Version >= kCloudFrom;
         }
         return true;
     }
     bool PanelRowRemains() const { return fPanel.A.Exists() || fPanel.E.Exists(); }
-    std::vector<TPair> ListPairs(const char *aList) const { return Pairs(fPanel.A.Nested(aList), fPanel.E.Nested(aList)); }
+    std::vector<TPair> ListPairs(const char *aList) const
+    {
+        return Pairs(fPanel.A.Nested(aList), fPanel.E.Nested(aList));
+    }
 
     // ---- Sections ----
     void PanelConfiguration()
@@ -570,11 +563,13 @@ private:
         CoderRow(d);
         Row(d, {QELT_TR_NOOP("Verification"), "Verification", S::sTr});
         Row(d, {QELT_TR_NOOP("Alt Verification"), "AltVerification", S::sTr});
-        constexpr TRowDef kDetectorRows[] = {
-            {QELT_TR_NOOP("Sensitivity"), "Sensitivity", S::sTr}, {QELT_TR_NOOP("Alt Sensitivity"), "AltSensitivity", S::sTr},
-            {QELT_TR_NOOP("Pre Alarm"), "PreAlarm", S::sTr},       {QELT_TR_NOOP("Alt Pre Alarm"), "AltPreAlarm", S::sTr},
-            {QELT_TR_NOOP("Base Type"), "BaseType", S::sTr},       {QELT_TR_NOOP("Follow Option"), "FollowOption", S::sTr},
-            {QELT_TR_NOOP("Latched"), "Latched", S::sTr}};
+        constexpr TRowDef kDetectorRows[] = {{QELT_TR_NOOP("Sensitivity"), "Sensitivity", S::sTr},
+                                             {QELT_TR_NOOP("Alt Sensitivity"), "AltSensitivity", S::sTr},
+                                             {QELT_TR_NOOP("Pre Alarm"), "PreAlarm", S::sTr},
+                                             {QELT_TR_NOOP("Alt Pre Alarm"), "AltPreAlarm", S::sTr},
+                                             {QELT_TR_NOOP("Base Type"), "BaseType", S::sTr},
+                                             {QELT_TR_NOOP("Follow Option"), "FollowOption", S::sTr},
+                                             {QELT_TR_NOOP("Latched"), "Latched", S::sTr}};
         if (detector)
             Rows(d, kDetectorRows);
         if (both) {
@@ -582,12 +577,14 @@ private:
             CorrelationRows(d, QELT_TR_NOOP("Correlation IN2"), "CorrelationIN2");
             CorrelationRows(d, QELT_TR_NOOP("Correlation OUT"), "CorrelationOUT");
             const bool moreZones = fActual && fActual->GetNumZones() > kFirstLineZones;
-            for (auto [caption, field] : {std::pair{QELT_TR_NOOP("Zone"), "Zone"}, std::pair{QELT_TR_NOOP("SecZone"), "SecZone"}}) {
+            for (auto [caption, field] :
+                 {std::pair{QELT_TR_NOOP("Zone"), "Zone"}, std::pair{QELT_TR_NOOP("SecZone"), "SecZone"}}) {
                 if (!d.Differs(field))
                     continue;
                 Row(d, {caption, field, S::sZoneFirst});
                 if (moreZones)
-                    Line(difflines::Row, QString(), FormatZoneList(d.A[field], true), FormatZoneList(d.E[field], true));
+                    Line(difflines::Row, QString(), FormatZoneList(d.A[field], true),
+                         FormatZoneList(d.E[field], true));
             }
         }
         const auto heat = [](const QString &m) {
@@ -645,8 +642,8 @@ private:
                 Entry(QELT_TR_NOOP("Correlations"), QString());
                 Heads();
             }
-            const bool disabled = k.A["UserKeyFunction"].trimmed() == QLatin1String("Disable") ||
-                                  k.E["UserKeyFunction"].trimmed() == QLatin1String("Disable");
+            const bool disabled = k.A["UserKeyFunction"].trimmed() == QLatin1String("Disable")
+                                  || k.E["UserKeyFunction"].trimmed() == QLatin1String("Disable");
             for (const TPair &c : list) {
                 if (c.A["exist"] == c.E["exist"] && c.A["option"] == c.E["option"])
                     continue;
@@ -655,7 +652,9 @@ private:
                     Line(difflines::Row, number + QLatin1Char(' ') + Tr(QELT_TR_NOOP("Option")),
                          UserKeyOptionText(c.A["option"]), UserKeyOptionText(c.E["option"]));
                 } else {
-                    const auto mark = [](const TSide &s) { return s["exist"] == QLatin1String("1") ? QStringLiteral("X") : QString(); };
+                    const auto mark = [](const TSide &s) {
+                        return s["exist"] == QLatin1String("1") ? QStringLiteral("X") : QString();
+                    };
                     Line(difflines::Row, number, mark(c.A), mark(c.E));
                 }
             }
@@ -677,9 +676,13 @@ private:
         QStringList f{"ReceiverType", "HelloTime", "TimeOut", "Protocol", "DNIS"};
         if (IsYes(s.A["DNIS"]))
             f << "DNISNum";
-        f << "MaximumAttempts" << "TestMode";
+        f << "MaximumAttempts"
+          << "TestMode";
         if (IsYes(s.A["TestMode"]))
-            f << "NormalMessage" << "AbnormalMessage" << "TransmissionTestFrequency" << "TransmissionTestTime"
+            f << "NormalMessage"
+              << "AbnormalMessage"
+              << "TransmissionTestFrequency"
+              << "TransmissionTestTime"
               << "MaskOutEvents";
         return f;
     }
@@ -688,11 +691,16 @@ private:
         QStringList f{"Number", "IP", "TCPIPPort", "AccountRestoration", "AccountReporting", "SecondaryReceiver"};
         const bool v21 = fC.Version >= kDNSFrom;
         if (v21 && SurGard(s))
-            f << "ResponseTime" << "ReceiverAccountCode" << "SecureCommunication";
+            f << "ResponseTime"
+              << "ReceiverAccountCode"
+              << "SecureCommunication";
         if (v21 && IsYes(s.A["SecondaryReceiver"])) {
-            f << "SecIP" << "SecTCPIPPort";
+            f << "SecIP"
+              << "SecTCPIPPort";
             if (SurGard(s))
-                f << "SecResponseTime" << "SecReceiverAccountCode" << "SecSecureCommunication";
+                f << "SecResponseTime"
+                  << "SecReceiverAccountCode"
+                  << "SecSecureCommunication";
         }
         return f;
     }
@@ -768,15 +776,18 @@ private:
             Row(s, {QELT_TR_NOOP("Primary Port"), "TCPIPPort"}, same);
             Row(s, {QELT_TR_NOOP("Primary Response Time"), "ResponseTime"}, same && v21 && sur);
             Row(s, {QELT_TR_NOOP("Primary Account Code"), "ReceiverAccountCode"}, same && v21 && sur);
-            Row(s, {QELT_TR_NOOP("Primary Secure Communication"), "SecureCommunication", S::sTr}, same && v21 && sur);
+            Row(s, {QELT_TR_NOOP("Primary Secure Communication"), "SecureCommunication", S::sTr},
+                same && v21 && sur);
             Row(s, {QELT_TR_NOOP("Secondary Receiver"), "SecondaryReceiver", S::sTr}, same);
             Row(s, {QELT_TR_NOOP("Secondary IP"), "SecIP"}, secondary);
             Row(s, {QELT_TR_NOOP("Secondary Port"), "SecTCPIPPort"}, secondary);
             Row(s, {QELT_TR_NOOP("Secondary Response Time"), "SecResponseTime"}, secondary && sur);
             Row(s, {QELT_TR_NOOP("Secondary Account Code"), "SecReceiverAccountCode"}, secondary && sur);
-            Row(s, {QELT_TR_NOOP("Secondary Secure Communication"), "SecSecureCommunication", S::sTr}, secondary && sur);
+            Row(s, {QELT_TR_NOOP("Secondary Secure Communication"), "SecSecureCommunication", S::sTr},
+                secondary && sur);
             if (!same)
-                Line(difflines::Note, Tr(QELT_TR_NOOP("TOLC and Panel IP Receiver Type for this account does not match")));
+                Line(difflines::Note,
+                     Tr(QELT_TR_NOOP("TOLC and Panel IP Receiver Type for this account does not match")));
             Rule();
         }
         if (!any)
@@ -868,7 +879,8 @@ QString UserKeyOptionText(const QString &aOption)
     return o;
 }
 
-std::shared_ptr<TDataTable> DifferenceLines(const TComparison &aComparison, TKAVPanel *aActual, TKAVPanel *aConfigured)
+std::shared_ptr<TDataTable> DifferenceLines(const TComparison &aComparison, TKAVPanel *aActual,
+                                            TKAVPanel *aConfigured)
 {
     return TLineWriter(aComparison, aActual, aConfigured).Run();
 }

@@ -21,13 +21,13 @@
 class TKAVPanel;
 
 namespace difflines {
-inline constexpr char Title[] = "Title";   // Caption: a section's title
-inline constexpr char Heads[] = "Heads";   // the column heads "Attribute", "Panel Data", "KAV TOLC Data"
-inline constexpr char Entry[] = "Entry";   // Caption and Panel: an entry's header ("Zone Number" 3)
-inline constexpr char Row[] = "Row";       // Caption, Panel, Expected: one differing attribute
-inline constexpr char Note[] = "Note";     // Caption: a remark across the columns
-inline constexpr char None[] = "None";     // "No differences found"
-inline constexpr char Rule[] = "Rule";     // the separator line
+inline constexpr char Title[] = "Title"; // Caption: a section's title
+inline constexpr char Heads[] = "Heads"; // the column heads "Attribute", "Panel Data", "KAV TOLC Data"
+inline constexpr char Entry[] = "Entry"; // Caption and Panel: an entry's header ("Zone Number" 3)
+inline constexpr char Row[] = "Row";     // Caption, Panel, Expected: one differing attribute
+inline constexpr char Note[] = "Note";   // Caption: a remark across the columns
+inline constexpr char None[] = "None";   // "No differences found"
+inline constexpr char Rule[] = "Rule";   // the separator line
 } // namespace difflines
 
 namespace diffreport {

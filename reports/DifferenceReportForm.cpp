@@ -62,11 +62,13 @@ TFormDiffReportKAVPanel::TFormDiffReportKAVPanel(TReportContext &aContext) : TBa
     section.KeepWithNext = true;
     section.Section = 1;
     section.Field(0, 8, QStringLiteral("Caption")).Bold().Size(12);
-    TReportBand &sectionGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandSectionContinued"), 26 + kLine + 4);
+    TReportBand &sectionGoesOn =
+        def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandSectionContinued"), 26 + kLine + 4);
     sectionGoesOn.Master = section.Name;
-    sectionGoesOn.Field(0, 8, QStringLiteral("Caption")).Bold().Size(12).Printed([](TReportPrintContext &, QString &v) {
-        v += QLatin1Char(' ') + ContinuedText();
-    });
+    sectionGoesOn.Field(0, 8, QStringLiteral("Caption"))
+        .Bold()
+        .Size(12)
+        .Printed([](TReportPrintContext &, QString &v) { v += QLatin1Char(' ') + ContinuedText(); });
     columnHeads(sectionGoesOn, 26);
 
     TReportBand &heads = LineBand(def, difflines::Heads, QStringLiteral("QRBandColumnHeads"), kLine + 4);
@@ -81,9 +83,9 @@ TFormDiffReportKAVPanel::TFormDiffReportKAVPanel(TReportContext &aContext) : TBa
     TReportBand &entryGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandEntryContinued"), kLine);
     entryGoesOn.Master = entry.Name;
     entryGoesOn.Field(0, 1, QStringLiteral("Caption")).Bold().Width(kAttributeX - 4);
-    entryGoesOn.Field(kAttributeX, 1, QStringLiteral("Panel")).Bold().Printed([](TReportPrintContext &, QString &v) {
-        v += QLatin1Char(' ') + ContinuedText();
-    });
+    entryGoesOn.Field(kAttributeX, 1, QStringLiteral("Panel"))
+        .Bold()
+        .Printed([](TReportPrintContext &, QString &v) { v += QLatin1Char(' ') + ContinuedText(); });
 
     TReportBand &row = LineBand(def, difflines::Row, QStringLiteral("QRBandDifference"), kLine);
     row.Field(kAttributeX, 1, QStringLiteral("Caption")).Width(kPanelX - kAttributeX - 4);
@@ -125,8 +127,8 @@ void TFormDiffReportKAVPanel::SetFileName(const QString &aPanelName)
     const TKAVFiles &files = fContext.Files;
     const diffreport::TComparison comparison =
         diffreport::ProcessData(diffreport::DifferenceFiles(files, aPanelName), files.KAVPanelTransformFile(),
-                                files.GetActualPanelFileName(aPanelName), files.GetPanelFileName(aPanelName), *fActual,
-                                *fConfigured);
+                                files.GetActualPanelFileName(aPanelName), files.GetPanelFileName(aPanelName),
+                                *fActual, *fConfigured);
     fData.Open(kLines, diffreport::DifferenceLines(comparison, fActual, fConfigured));
 }
 

@@ -8,10 +8,13 @@ constinit const TXMLElementDef TXMLModuleType::Def = XMLElement<TXMLModuleType>(
 constinit const TXMLElementDef TXMLZoneType::Def = XMLElement<TXMLZoneType>("Zone");
 constinit const TXMLElementDef TXMLNACZoneType::Def = XMLElement<TXMLNACZoneType>("NACZone");
 constinit const TXMLElementDef TXMLSystemEventType::Def = XMLElement<TXMLSystemEventType>("SystemEvent");
-constinit const TXMLElementDef TXMLDetectorsType::Def = XMLList<TXMLDetectorsType, TXMLDetectorType>("Detectors", "Detector");
-constinit const TXMLElementDef TXMLModulesType::Def = XMLList<TXMLModulesType, TXMLModuleType>("Modules", "Module");
+constinit const TXMLElementDef TXMLDetectorsType::Def =
+    XMLList<TXMLDetectorsType, TXMLDetectorType>("Detectors", "Detector");
+constinit const TXMLElementDef TXMLModulesType::Def =
+    XMLList<TXMLModulesType, TXMLModuleType>("Modules", "Module");
 constinit const TXMLElementDef TXMLZonesType::Def = XMLList<TXMLZonesType, TXMLZoneType>("Zones", "Zone");
-constinit const TXMLElementDef TXMLNACZonesType::Def = XMLList<TXMLNACZonesType, TXMLNACZoneType>("NACZones", "NACZone");
+constinit const TXMLElementDef TXMLNACZonesType::Def =
+    XMLList<TXMLNACZonesType, TXMLNACZoneType>("NACZones", "NACZone");
 constinit const TXMLElementDef TXMLSystemEventsType::Def =
     XMLList<TXMLSystemEventsType, TXMLSystemEventType>("SystemEvents", "SystemEvent");
 constinit const TXMLElementDef TXMLMembersType::Def = XMLElement<TXMLMembersType>("Members");

@@ -129,8 +129,9 @@ class TXMLCorrelationType : public TXMLNodeCollectionOf<TXMLMembersType>
 {
 public:
     using TXMLNodeCollectionOf::TXMLNodeCollectionOf;
-    static constexpr TXMLMemberDef Members[] = {XMLText("Number"), XMLText("Description"), XMLText("ActivationCount"),
-                                                XMLText("Delay"), XMLText("InSuiteSignalSilence")};
+    static constexpr TXMLMemberDef Members[] = {XMLText("Number"), XMLText("Description"),
+                                                XMLText("ActivationCount"), XMLText("Delay"),
+                                                XMLText("InSuiteSignalSilence")};
     static const TXMLElementDef Def;
     QELT_XML_TEXT(Number)
     QELT_XML_TEXT(Description)

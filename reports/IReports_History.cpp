@@ -6,7 +6,8 @@
 namespace IReports_History {
 
 constinit const TXMLElementDef TXMLRecordType::Def = XMLElement<TXMLRecordType>("Record");
-constinit const TXMLElementDef TXMLHistoryType::Def = XMLList<TXMLHistoryType, TXMLRecordType>("History", "Record");
+constinit const TXMLElementDef TXMLHistoryType::Def =
+    XMLList<TXMLHistoryType, TXMLRecordType>("History", "Record");
 
 IXMLHistoryType LoadReportHistory(const QString &fileName)
 {

@@ -11,8 +11,8 @@ class TXMLRecordType : public TXMLNode
 public:
     using TXMLNode::TXMLNode;
     static constexpr TXMLMemberDef Members[] = {
-        XMLInteger("Loop"),    XMLInteger("Address"), XMLInteger("Dirty"),        XMLText("Sensitivity"),
-        XMLText("Message"),    XMLText("COLifeTime"), XMLInteger("HardwareType"),
+        XMLInteger("Loop"), XMLInteger("Address"), XMLInteger("Dirty"),        XMLText("Sensitivity"),
+        XMLText("Message"), XMLText("COLifeTime"), XMLInteger("HardwareType"),
     };
     static const TXMLElementDef Def;
     QELT_XML_INTEGER(Loop)

@@ -72,25 +72,28 @@ void RegisterKAVReports(TReportRegistry &aRegistry)
             apply(report);
         };
     });
-    aRegistry.RegisterAsk(TReportForm::rfKAVWalkTest, [kept](TReportContext &context) -> std::optional<TReportAnswer> {
-        if (!Ask(context, kept->WalkTest))
-            return std::nullopt;
-        return RowFilter(WalkTestRowFilter(kept->WalkTest));
-    });
-    aRegistry.RegisterAsk(TReportForm::rfKAVSensitivity, [kept](TReportContext &context) -> std::optional<TReportAnswer> {
-        if (!Ask(context, kept->Sensitivity))
-            return std::nullopt;
-        return RowFilter(SensitivityRowFilter(kept->Sensitivity));
-    });
-    aRegistry.RegisterAsk(TReportForm::rfKAVDeviceStatus, [kept](TReportContext &context) -> std::optional<TReportAnswer> {
-        if (!Ask(context, kept->DeviceStatus))
-            return std::nullopt;
-        TReportRowFilter filter;
-        if (!DeviceStatusRowFilter(kept->DeviceStatus.Boxes(), filter)) {
-            if (context.FilterDialogs) // only a dialog can leave every box clear
-                context.FilterDialogs->Inform(NoDeviceStatusOptionText());
-            return std::nullopt;
-        }
-        return RowFilter(std::move(filter));
-    });
+    aRegistry.RegisterAsk(TReportForm::rfKAVWalkTest,
+                          [kept](TReportContext &context) -> std::optional<TReportAnswer> {
+                              if (!Ask(context, kept->WalkTest))
+                                  return std::nullopt;
+                              return RowFilter(WalkTestRowFilter(kept->WalkTest));
+                          });
+    aRegistry.RegisterAsk(TReportForm::rfKAVSensitivity,
+                          [kept](TReportContext &context) -> std::optional<TReportAnswer> {
+                              if (!Ask(context, kept->Sensitivity))
+                                  return std::nullopt;
+                              return RowFilter(SensitivityRowFilter(kept->Sensitivity));
+                          });
+    aRegistry.RegisterAsk(TReportForm::rfKAVDeviceStatus,
+                          [kept](TReportContext &context) -> std::optional<TReportAnswer> {
+                              if (!Ask(context, kept->DeviceStatus))
+                                  return std::nullopt;
+                              TReportRowFilter filter;
+                              if (!DeviceStatusRowFilter(kept->DeviceStatus.Boxes(), filter)) {
+                                  if (context.FilterDialogs) // only a dialog can leave every box clear
+                                      context.FilterDialogs->Inform(NoDeviceStatusOptionText());
+                                  return std::nullopt;
+                              }
+                              return RowFilter(std::move(filter));
+                          });
 }

@@ -64,7 +64,8 @@ void TFormProjectValidationReport::SetFileName(const QString &aFileName)
 
 void RegisterProjectValidationReport(TReportRegistry &aRegistry)
 {
-    aRegistry.Register(TReportForm::rfKAVProjectValidation, [](TReportContext &context) -> std::unique_ptr<TBandReport> {
-        return std::make_unique<TFormProjectValidationReport>(context);
-    });
+    aRegistry.Register(TReportForm::rfKAVProjectValidation,
+                       [](TReportContext &context) -> std::unique_ptr<TBandReport> {
+                           return std::make_unique<TFormProjectValidationReport>(context);
+                       });
 }

@@ -25,16 +25,21 @@ TFormReportActivity::TFormReportActivity(TReportContext &aContext) : TBandReport
     AddTitleAndDate(title, width, 12);
     title.Label(0, 44, QStringLiteral(QELT_TR_NOOP("Date"))).Bold().Named(QStringLiteral("QRLabelDate"));
     title.Label(110, 44, QStringLiteral(QELT_TR_NOOP("Time"))).Bold().Named(QStringLiteral("QRLabelTime"));
-    title.Label(kUserNameX, 44, QStringLiteral(QELT_TR_NOOP("User Name"))).Bold().Named(QStringLiteral("QRLabelUserName"));
-    title.Label(kUserNameX, 44, QStringLiteral(QELT_TR_NOOP("Activity"))).Bold().Named(QStringLiteral("QRLabelActivity"));
+    title.Label(kUserNameX, 44, QStringLiteral(QELT_TR_NOOP("User Name")))
+        .Bold()
+        .Named(QStringLiteral("QRLabelUserName"));
+    title.Label(kUserNameX, 44, QStringLiteral(QELT_TR_NOOP("Activity")))
+        .Bold()
+        .Named(QStringLiteral("QRLabelActivity"));
     title.Line(0, 64, width, 64);
 
     TReportBand &rows = def.AddBand(TBandKind::bkDetail, QStringLiteral("QRBandDetail"), 18);
     rows.Shaded = true;
     rows.Field(0, 1, QStringLiteral("Date")).Named(QStringLiteral("QRDBTextDate"));
     rows.Field(110, 1, QStringLiteral("Time")).Named(QStringLiteral("QRDBTextTime"));
-    rows.Field(kUserNameX, 1, QStringLiteral("UserName")).Named(QStringLiteral("QRDBTextUserName")).Printed(
-        [](TReportPrintContext &, QString &value) { value = DecryptWithInstallKey(value); });
+    rows.Field(kUserNameX, 1, QStringLiteral("UserName"))
+        .Named(QStringLiteral("QRDBTextUserName"))
+        .Printed([](TReportPrintContext &, QString &value) { value = DecryptWithInstallKey(value); });
     rows.Field(kUserNameX, 1, QStringLiteral("Action")).Named(QStringLiteral("QRDBTextAction"));
 
     AddPageNumberFooter(def);

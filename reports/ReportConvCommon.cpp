@@ -17,11 +17,13 @@ QString Text(const char *text)
 
 } // namespace
 
-void AddConvPageHeader(TReportDefinition &def, const char *printedTitle, const char *dateCaption, bool translateTitle)
+void AddConvPageHeader(TReportDefinition &def, const char *printedTitle, const char *dateCaption,
+                       bool translateTitle)
 {
     const double width = def.BodyWidth();
     TReportBand &header = def.AddBand(TBandKind::bkPageHeader, QStringLiteral("QRBandPageHeader"), 80);
-    TReportElement &title = header.Label(0, 4, Text(printedTitle)).Bold().Size(16).Named(QStringLiteral("QRlblTitle"));
+    TReportElement &title =
+        header.Label(0, 4, Text(printedTitle)).Bold().Size(16).Named(QStringLiteral("QRlblTitle"));
     if (!translateTitle) // printed as it stands
         title.Printed([text = Text(printedTitle)](TReportPrintContext &, QString &value) { value = text; });
     header.Label(width - 200, 8, Text(dateCaption)).Bold();
@@ -57,7 +59,8 @@ double AddConvRows(TReportBand &band, double x, double valueX, double y, std::sp
 {
     for (const TConvCaptionField &row : rows) {
         band.Label(x + 8, y, Text(row.Caption)).Named(QStringLiteral("QRLabel") + Text(row.Field));
-        SetShown(band.Field(valueX, y, Text(row.Field)).Named(QStringLiteral("QRDBText") + Text(row.Field)), row.Shown);
+        SetShown(band.Field(valueX, y, Text(row.Field)).Named(QStringLiteral("QRDBText") + Text(row.Field)),
+                 row.Shown);
         y += kLine;
     }
     return y;
@@ -93,7 +96,8 @@ TReportBand &AddConvTable(TReportDefinition &def, const QString &name, const QSt
     rows.DataSet = dataSet;
     rows.BeforePrint = std::move(when);
     for (const TConvColumn &column : columns) {
-        TReportElement &field = rows.Field(column.X, 1, Text(column.Field)).Named(QStringLiteral("QRDBText") + Text(column.Field));
+        TReportElement &field =
+            rows.Field(column.X, 1, Text(column.Field)).Named(QStringLiteral("QRDBText") + Text(column.Field));
         if (column.Width > 0)
             field.Wrapped(column.Width);
         SetShown(field, column.Shown);
@@ -149,7 +153,8 @@ TReportBand &AddConvPanelData(TReportDefinition &def, std::span<const TConvCapti
     band.Label(0, 8, QStringLiteral(QELT_TR_NOOP("Panel Data"))).Bold().Size(12);
     const double infoBottom = AddConvBlock(band, 0, 130, 34, QELT_TR_NOOP("Info"), info);
     const double operationBottom = AddConvBlock(band, 370, 520, 34, QELT_TR_NOOP("Operation"), operation);
-    double y = AddConvBlock(band, 0, 130, std::max(infoBottom, operationBottom) + 8, QELT_TR_NOOP("Contact"), contact);
+    double y =
+        AddConvBlock(band, 0, 130, std::max(infoBottom, operationBottom) + 8, QELT_TR_NOOP("Contact"), contact);
     band.Label(0, y + 8, QStringLiteral(QELT_TR_NOOP("Comment"))).Bold();
     band.Field(8, y + 8 + kLine + 2, QStringLiteral("Comment"))
         .Named(QStringLiteral("QRDBTextComment"))
@@ -166,7 +171,8 @@ double AddConvDialerRows(TReportBand &band, double y, std::span<const TConvCapti
     double right = y + 24 + kLine + 2;
     for (const TConvCaptionField &row : rows.subspan(half)) {
         band.Label(378, right, Text(row.Caption)).Named(QStringLiteral("QRLabel") + Text(row.Field));
-        SetShown(band.Field(570, right, Text(row.Field)).Named(QStringLiteral("QRDBText") + Text(row.Field)), row.Shown);
+        SetShown(band.Field(570, right, Text(row.Field)).Named(QStringLiteral("QRDBText") + Text(row.Field)),
+                 row.Shown);
         right += kLine;
     }
     return std::max(left, right);
@@ -177,7 +183,8 @@ double AddConvDaylightSaving(TReportBand &band, double y, unsigned hoursShown)
     static constexpr TConvCaptionField kAdjustment[] = {{QELT_TR_NOOP("Adjustment"), "DSTAdjustment"}};
     y = AddConvBlock(band, 0, 200, y + 8, QELT_TR_NOOP("Daylight Saving"), kAdjustment);
     constexpr double kColumns[] = {100, 250, 400, 550};
-    const char *const heads[] = {QELT_TR_NOOP("Month"), QELT_TR_NOOP("Week"), QELT_TR_NOOP("Day"), QELT_TR_NOOP("Hour")};
+    const char *const heads[] = {QELT_TR_NOOP("Month"), QELT_TR_NOOP("Week"), QELT_TR_NOOP("Day"),
+                                 QELT_TR_NOOP("Hour")};
     for (int c = 0; c < 4; ++c)
         band.Label(kColumns[c], y + 2, Text(heads[c])).Bold();
     const char *const parts[] = {"Month", "Week", "Day", "Hour"};

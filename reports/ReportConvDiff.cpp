@@ -11,10 +11,10 @@ namespace {
 // How a row's values print.
 enum : unsigned {
     kPlain = 0,
-    kTr = 1,       // translated
-    kFormat = 2,   // the account format ("42" as "4/2")
-    kNAC34 = 4,    // "NAC 3"/"NAC 4": only for panels of more than 5 IDC zones
-    kCoder = 8,    // the four coders of a PLM zone in one row
+    kTr = 1,     // translated
+    kFormat = 2, // the account format ("42" as "4/2")
+    kNAC34 = 4,  // "NAC 3"/"NAC 4": only for panels of more than 5 IDC zones
+    kCoder = 8,  // the four coders of a PLM zone in one row
 };
 
 enum class TDialer { dAlways, dKRO, dPLM };
@@ -286,7 +286,8 @@ void CompareEntry(const TDiffSection &section, const TSide &panel, const TSide &
                 differs = differs || DiffValuesDiffer(p.last(), u.last(), caseBlind, zTolerant);
             }
             if (differs)
-                lines.Add(ConvDiffLine::Row, caption, {}, p.join(QStringLiteral("  ")), u.join(QStringLiteral("  ")));
+                lines.Add(ConvDiffLine::Row, caption, {}, p.join(QStringLiteral("  ")),
+                          u.join(QStringLiteral("  ")));
             any = any || differs;
             continue;
         }
@@ -309,7 +310,8 @@ void CompareSection(const TDiffSection &section, TClientDataSet &panelRoot, TCli
               section.FirstHead ? QString::fromUtf8(section.FirstHead) : QString());
     if (!section.List) {
         if (section.EntryName)
-            lines.Add(ConvDiffLine::Entry, QString::fromUtf8(section.EntryName), {}, {}, {}, ShownOf(section.EntryShown));
+            lines.Add(ConvDiffLine::Entry, QString::fromUtf8(section.EntryName), {}, {}, {},
+                      ShownOf(section.EntryShown));
         CompareEntry(section, {&panelRoot}, {&utilityRoot}, true, panelIDCZones, lines);
         return;
     }
@@ -364,10 +366,12 @@ bool DiffValuesDiffer(const QString &aPanel, const QString &aUtility, bool aCase
 
 std::shared_ptr<TDataTable> ConvDiffLines(TConvSeries aSeries, TClientDataSet &aPanel, TClientDataSet &aUtility)
 {
-    const std::span<const TDiffSection> sections =
-        aSeries == TConvSeries::csKRO ? std::span<const TDiffSection>(kKROSections) : std::span<const TDiffSection>(kPLMSections);
+    const std::span<const TDiffSection> sections = aSeries == TConvSeries::csKRO
+                                                       ? std::span<const TDiffSection>(kKROSections)
+                                                       : std::span<const TDiffSection>(kPLMSections);
     // The KRO series' dialer: the panel side's model as stored, upper-cased, not trimmed.
-    const QString model = aSeries == TConvSeries::csKRO ? aPanel.AsString(QStringLiteral("Dialer_Model")) : QString();
+    const QString model =
+        aSeries == TConvSeries::csKRO ? aPanel.AsString(QStringLiteral("Dialer_Model")) : QString();
     const int panelIDCZones = aPanel.NestedDataSet(QStringLiteral("IDCZone"))->RecordCount();
     TLines lines;
     for (std::size_t s = 0; s < sections.size(); ++s) {

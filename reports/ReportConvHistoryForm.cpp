@@ -50,9 +50,11 @@ TFormReportConvHistory::TFormReportConvHistory(TReportContext &aContext) : TBand
 
     TReportBand &header = def.AddBand(TBandKind::bkPageHeader, QStringLiteral("QRBandPageHeader"), 112);
     AddTitleAndDate(header, width, 6);
-    header.Label(0, 34, QString()).Named(QStringLiteral("QRlblProjectName")).Printed([this](TReportPrintContext &, QString &value) {
-        value = QStringLiteral("(Project : ") + fProjectName + QLatin1Char(')');
-    });
+    header.Label(0, 34, QString())
+        .Named(QStringLiteral("QRlblProjectName"))
+        .Printed([this](TReportPrintContext &, QString &value) {
+            value = QStringLiteral("(Project : ") + fProjectName + QLatin1Char(')');
+        });
     header.Label(width - 200, 24, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold();
     header.System(width - 150, 24, TSystemData::sdPageNumber);
     header.Label(0, 56, QStringLiteral(QELT_TR_NOOP("Panel Name:"))).Bold();

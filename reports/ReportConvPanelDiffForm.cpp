@@ -42,8 +42,9 @@ TConvDiffReport::TConvDiffReport(TReportContext &aContext, TConvSeries aSeries)
     : TBandReport(aContext), fSeries(aSeries)
 {
     TReportDefinition &def = fDefinition;
-    def.Title = aSeries == TConvSeries::csKRO ? QStringLiteral(QELT_TR_NOOP("Conventional Panel Difference Report"))
-                                              : QStringLiteral(QELT_TR_NOOP("Panel Difference Report"));
+    def.Title = aSeries == TConvSeries::csKRO
+                    ? QStringLiteral(QELT_TR_NOOP("Conventional Panel Difference Report"))
+                    : QStringLiteral(QELT_TR_NOOP("Panel Difference Report"));
     def.Orientation = TReportOrientation::roPortrait;
     def.DataSet = kLines;
     def.StartReport = TStartReport::srBand;
@@ -79,9 +80,11 @@ TConvDiffReport::TConvDiffReport(TReportContext &aContext, TConvSeries aSeries)
     heads(heading);
     TReportBand &headingGoesOn = def.AddBand(TBandKind::bkContinued, QStringLiteral("QRBandSectionContinued"), 48);
     headingGoesOn.Master = heading.Name;
-    headingGoesOn.Field(0, 8, QStringLiteral("Caption")).Bold().Size(11).Printed([](TReportPrintContext &, QString &v) {
-        v = OnTranslate(v) + QLatin1Char(' ') + ContinuedText();
-    });
+    headingGoesOn.Field(0, 8, QStringLiteral("Caption"))
+        .Bold()
+        .Size(11)
+        .Printed(
+            [](TReportPrintContext &, QString &v) { v = OnTranslate(v) + QLatin1Char(' ') + ContinuedText(); });
     heads(headingGoesOn);
 
     TReportBand &entry = LineBand(def, ConvDiffLine::Entry, QStringLiteral("QRBandEntry"), kLine);

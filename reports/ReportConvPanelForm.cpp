@@ -11,7 +11,7 @@
 namespace {
 
 const QString kRoot = QStringLiteral("Panel");
-constexpr const char *kLists[] = {"IDCZone", "NACZone", "Account", "PLMAccount", "SystemEvent",
+constexpr const char *kLists[] = {"IDCZone",  "NACZone",        "Account",     "PLMAccount", "SystemEvent",
                                   "IDCEvent", "PLMSystemEvent", "PLMIDCEvent", "PLMNACEvent"};
 constexpr char kKRODact[] = "KRODACT";
 constexpr char kPLMDact[] = "PLMDACT";
@@ -135,7 +135,8 @@ TFormReportConvPanel::TFormReportConvPanel(TReportContext &aContext) : TBandRepo
                                 : TranslateText(QString::fromLatin1(kYDact)); // QELT_TR_NOOP
     });
 
-    TReportBand &idc = AddConvTable(def, QStringLiteral("QRSubDetailIDCZone"), QStringLiteral("IDCZone"), kIDCZones, kIDCColumns);
+    TReportBand &idc =
+        AddConvTable(def, QStringLiteral("QRSubDetailIDCZone"), QStringLiteral("IDCZone"), kIDCZones, kIDCColumns);
     idc.Find(QStringLiteral("QRDBTextNAC3"))->Printed(OnNAC34);
     idc.Find(QStringLiteral("QRDBTextNAC4"))->Printed(OnNAC34);
     AddConvTable(def, QStringLiteral("QRSubDetailNACZone"), QStringLiteral("NACZone"), kNACZones, kNACColumns);
@@ -154,7 +155,8 @@ TFormReportConvPanel::TFormReportConvPanel(TReportContext &aContext) : TBandRepo
                  kKROEventColumns, HasKRODialer);
     AddConvTable(def, QStringLiteral("QRSubDetailIDCEvent"), QStringLiteral("IDCEvent"), kIDCEvents,
                  std::span(kKROEventColumns).first(4), HasKRODialer);
-    AddConvTable(def, QStringLiteral("QRSubDetailNACEvent"), QString(), kNACEvents, kKRONACEventColumns, HasKRODialer);
+    AddConvTable(def, QStringLiteral("QRSubDetailNACEvent"), QString(), kNACEvents, kKRONACEventColumns,
+                 HasKRODialer);
     TReportBand &restore = AddConvTable(def, QStringLiteral("QRSubDetailRestoreEvent"), QString(), kRestoreEvents,
                                         kRestoreColumns, HasKRODialer);
     restore.Find(QStringLiteral("QRDBTextRestore"))->Kind = TElementKind::ekLabel;

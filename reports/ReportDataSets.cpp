@@ -7,8 +7,8 @@
 const QStringList &NeverPrintedFields()
 {
     static const QStringList fields{
-        QStringLiteral("Password"),       QStringLiteral("ResetPassword"),       QStringLiteral("Level1Password"),
-        QStringLiteral("Level2Password"), QStringLiteral("OldPassword"),         QStringLiteral("AnnunciatorPassword"),
+        QStringLiteral("Password"),       QStringLiteral("ResetPassword"), QStringLiteral("Level1Password"),
+        QStringLiteral("Level2Password"), QStringLiteral("OldPassword"),   QStringLiteral("AnnunciatorPassword"),
         QStringLiteral("AccessCode"),     QStringLiteral("OldAccessCode"),
     };
     return fields;

@@ -229,17 +229,17 @@ struct TReportBand
 
 // Where the report's OnStartReport fires.
 enum class TStartReport {
-    srRunStart,    // once, when the layout starts (the default)
-    srBand,        // the first time the band StartBand prints
-    srEveryPage,   // at every page header
+    srRunStart,  // once, when the layout starts (the default)
+    srBand,      // the first time the band StartBand prints
+    srEveryPage, // at every page header
 };
 
 struct TReportDefinition
 {
     QString Title; // the report's name: preview caption, document title (translated)
     TReportOrientation Orientation = TReportOrientation::roPortrait;
-    double Margin = 48;   // on every side
-    QString DataSet;      // the rows of the detail bands; empty: one pass
+    double Margin = 48; // on every side
+    QString DataSet;    // the rows of the detail bands; empty: one pass
     TStartReport StartReport = TStartReport::srRunStart;
     QString StartBand;
     // Runs when the layout starts, before anything is placed: the report may adjust its own bands

@@ -49,7 +49,8 @@ void PaintReportPage(QPainter &painter, const TReportPage &page, double dotsPerI
         font.setPixelSize(qMax(1, qRound(t.Font.PointSize / 72.0 * dotsPerInch)));
         painter.setFont(font);
         painter.setPen(t.Color);
-        painter.drawText(scaled(t.Rect), int(t.Align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine), t.Text);
+        painter.drawText(scaled(t.Rect), int(t.Align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine),
+                         t.Text);
     }
     painter.restore();
 }
@@ -65,8 +66,9 @@ QByteArray ReportToPdf(const TReportPages &pages)
         writer.setCreator(QStringLiteral("QELT"));
         writer.setResolution(600);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
-                                         pages.Orientation == TReportOrientation::roPortrait ? QPageLayout::Portrait
-                                                                                             : QPageLayout::Landscape,
+                                         pages.Orientation == TReportOrientation::roPortrait
+                                             ? QPageLayout::Portrait
+                                             : QPageLayout::Landscape,
                                          QMarginsF(0, 0, 0, 0)));
         QPainter painter(&writer);
         for (int p = 0; p < pages.PageCount(); ++p) {

@@ -42,5 +42,4 @@ bool ReportToXlsx(const TReportPages &pages, QByteArray &data, QString &error);
 
 // Writes the pages to fileName in format. False with a readable error when the content cannot be
 // made or the file cannot be written (an existing file is then unchanged).
-bool SaveReportPages(const TReportPages &pages, const QString &fileName, TReportFileFormat format,
-                     QString &error);
+bool SaveReportPages(const TReportPages &pages, const QString &fileName, TReportFileFormat format, QString &error);

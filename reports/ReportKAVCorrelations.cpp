@@ -31,12 +31,12 @@ class TCorrelationsBuilder
 public:
     TCorrelationsBuilder(TKAVPanel *aPanel, TReportData &aData, TChannel aEdition)
         : fPanel(aPanel), fData(aData), fEdition(aEdition)
-    {
-    }
+    {}
 
     IXMLCorrelationsType Build(const QString &fileName)
     {
-        const std::shared_ptr<TXMLDocument> doc = TXMLDocument::LoadFromXML(GetEmptyCorrelationsXML().toLatin1(), fileName);
+        const std::shared_ptr<TXMLDocument> doc =
+            TXMLDocument::LoadFromXML(GetEmptyCorrelationsXML().toLatin1(), fileName);
         fRoot = doc->GetDocBinding<TXMLCorrelationsType>();
         if (fPanel)
             fPanel->CalcCorrelationInputCount();
@@ -77,9 +77,11 @@ private:
             c->Set_InSuiteSignalSilence(rows.AsString(QStringLiteral("InSuiteSignalSilence")));
             bool ok = false;
             const int index = number.toInt(&ok) - 1;
-            TPropKAVCorrelation *object =
-                fPanel && ok && index >= 0 && index < fPanel->GetNumCorrelation() ? fPanel->GetCorrelation(index) : nullptr;
-            if (object && object->InputCount > 0 && object->InputCount < rows.AsString(QStringLiteral("ActivationCount")).toInt())
+            TPropKAVCorrelation *object = fPanel && ok && index >= 0 && index < fPanel->GetNumCorrelation()
+                                              ? fPanel->GetCorrelation(index)
+                                              : nullptr;
+            if (object && object->InputCount > 0
+                && object->InputCount < rows.AsString(QStringLiteral("ActivationCount")).toInt())
                 c->Set_ActivationCount(QString::number(object->InputCount));
             TSides sides{c->Add(), c->Add()};
             sides.Input->Set_MemberType(QStringLiteral("Input"));
@@ -108,7 +110,8 @@ private:
 
     TCorrelationBits Bits(TClientDataSet &rows, const char *field, const QString &what) const
     {
-        return CorrelationBits(rows.AsString(QString::fromLatin1(field)), what + QLatin1Char(' ') + QLatin1String(field));
+        return CorrelationBits(rows.AsString(QString::fromLatin1(field)),
+                               what + QLatin1Char(' ') + QLatin1String(field));
     }
 
     template <class TAdd>
@@ -155,8 +158,9 @@ private:
         if (IsMultiSensorModel(s))
             return input ? MultiSensorInputModel(s, reading, row.AsString(QStringLiteral("DeviceType"))) : stored;
         if (s == QLatin1String("VM35") || s == QLatin1String("VM36"))
-            return s + (row.AsString(QStringLiteral("ParentAddress")).toInt() != 0 ? QStringLiteral("-CO")
-                                                                                  : QStringLiteral("-Fire"));
+            return s
+                   + (row.AsString(QStringLiteral("ParentAddress")).toInt() != 0 ? QStringLiteral("-CO")
+                                                                                 : QStringLiteral("-Fire"));
         return stored;
     }
 

@@ -99,7 +99,8 @@ TKAVDataReport::TKAVDataReport(TReportContext &aContext, const char *aTitle, TRe
     def.DataSet = kRows;
     const double width = def.BodyWidth();
 
-    TReportBand &header = def.AddBand(TBandKind::bkPageHeader, QStringLiteral("QRBandPageHeader"), kBarY + kLine + kRuleHeight + 4);
+    TReportBand &header =
+        def.AddBand(TBandKind::bkPageHeader, QStringLiteral("QRBandPageHeader"), kBarY + kLine + kRuleHeight + 4);
     header.System(0, 4, TSystemData::sdReportTitle).Bold().Size(16).Named(QStringLiteral("QRlblTitle"));
     double y = 38;
     for (const THeaderLine &line : kHeaderLines) {
@@ -110,7 +111,8 @@ TKAVDataReport::TKAVDataReport(TReportContext &aContext, const char *aTitle, TRe
             header.System(kValueX, y, TSystemData::sdDateTime).Named(QStringLiteral("QRSysDataDate"));
             if (aPageBesideDate) {
                 header.Label(kPageBesideX, y, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold();
-                header.System(kPageBesideX + 48, y, TSystemData::sdPageNumber).Named(QStringLiteral("QRSysDataPage"));
+                header.System(kPageBesideX + 48, y, TSystemData::sdPageNumber)
+                    .Named(QStringLiteral("QRSysDataPage"));
             }
         }
         y += kLine;
@@ -178,7 +180,8 @@ TFormReportKAVHistory::TFormReportKAVHistory(TReportContext &aContext, bool aWal
 {
     Field("Time").Printed([](TReportPrintContext &, QString &value) { value = KAVHistoryTimeText(value); });
     if (!aWalkTest)
-        Field("Address").Printed([](TReportPrintContext &, QString &value) { value = KAVHistoryAddressText(value); });
+        Field("Address").Printed(
+            [](TReportPrintContext &, QString &value) { value = KAVHistoryAddressText(value); });
 }
 
 TFormReportKAVWalkTest::TFormReportKAVWalkTest(TReportContext &aContext) : TFormReportKAVHistory(aContext, true) {}
@@ -188,15 +191,14 @@ TFormReportKAVWalkTest::TFormReportKAVWalkTest(TReportContext &aContext) : TForm
 TFormReportKAVDeviceStatus::TFormReportKAVDeviceStatus(TReportContext &aContext)
     : TKAVDataReport(aContext, QELT_TR_NOOP("Panel Device Status Report"), TReportOrientation::roPortrait,
                      &TKAVFiles::KAVDeviceStatusTransformFile, kDeviceStatusColumns, false, true)
-{
-}
+{}
 
 // ---- Sensitivity ----
 
 TFormReportKAVSensitivity::TFormReportKAVSensitivity(TReportContext &aContext)
     : TKAVDataReport(aContext, QELT_TR_NOOP("Panel Device Maintenance/Sensitivity Report"),
-                     TReportOrientation::roPortrait, &TKAVFiles::KAVSensitivityTransformFile,
-                     kSensitivityColumns, true, true)
+                     TReportOrientation::roPortrait, &TKAVFiles::KAVSensitivityTransformFile, kSensitivityColumns,
+                     true, true)
 {
     Field("Dirty").Printed([](TReportPrintContext &, QString &value) {
         if (!value.isEmpty())
@@ -239,7 +241,8 @@ QString TFormReportKAVSensitivity::COLifeText(TReportPrintContext &aContext, con
     } catch (const EQeltError &) {
         device = nullptr;
     }
-    if (device && device->IsDetector() && std::find(std::begin(kCOModels), std::end(kCOModels), device->GetModel()) == std::end(kCOModels))
+    if (device && device->IsDetector()
+        && std::find(std::begin(kCOModels), std::end(kCOModels), device->GetModel()) == std::end(kCOModels))
         return TranslateText(QString::fromLatin1(kNotAvailableText)); // QELT_TR_NOOP("N/A")
     return aValue;
 }

@@ -31,7 +31,8 @@ bool IsCombinationDetector(const QString &model, const QString &type)
 {
     static const QStringList kModels{"KOVB_VQ33", "KOVB_VQ34", "KOVB_VQ32", "QYX_VQ41", "QYX_VQ42", "QYX_VQ43"};
     static const QStringList kTyped{"QYX_VQ23", "KOVA_VQ12"};
-    static const QStringList kTypes{"Heat_Supv_Smoke_Latching", "Heat_Supv_Smoke_Non_Latching", "Heat_Smoke_Alarm"};
+    static const QStringList kTypes{"Heat_Supv_Smoke_Latching", "Heat_Supv_Smoke_Non_Latching",
+                                    "Heat_Smoke_Alarm"};
     if (kModels.contains(model, Qt::CaseInsensitive))
         return true;
     return kTyped.contains(model, Qt::CaseInsensitive) && kTypes.contains(type, Qt::CaseInsensitive);
@@ -39,8 +40,8 @@ bool IsCombinationDetector(const QString &model, const QString &type)
 
 bool IsCOOnlyDetector(const QString &model)
 {
-    return model.compare(QLatin1String("KOVB_VQ31"), Qt::CaseInsensitive) == 0 ||
-           model.compare(QLatin1String("QYX_VQ44"), Qt::CaseInsensitive) == 0;
+    return model.compare(QLatin1String("KOVB_VQ31"), Qt::CaseInsensitive) == 0
+           || model.compare(QLatin1String("QYX_VQ44"), Qt::CaseInsensitive) == 0;
 }
 
 // "1,3," for the mask 0xA0 (bit 7 is account 1), "None" without a bit; empty for a mask that is no
@@ -81,7 +82,7 @@ struct TFormReportKAVDialer::TAccount
     bool Telco = true;
     QStringList Header; // number, account ID, mode or receiver type
     QString Reporting;
-    QString Number;     // the telco account's number or the IP account's ID, as text
+    QString Number; // the telco account's number or the IP account's ID, as text
     bool Disabled = false;
     bool ShowCID = true;
 
@@ -119,7 +120,10 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
     const double width = def.BodyWidth();
 
     TReportBand &header = def.AddBand(TBandKind::bkPageHeader, QStringLiteral("QRBandPageHeader"), 84);
-    header.Label(0, 0, QStringLiteral(QELT_TR_NOOP("KAV Dialer Report"))).Bold().Size(16).Named(QStringLiteral("QRlblTitle"));
+    header.Label(0, 0, QStringLiteral(QELT_TR_NOOP("KAV Dialer Report")))
+        .Bold()
+        .Size(16)
+        .Named(QStringLiteral("QRlblTitle"));
     header.Label(width - 260, 6, QStringLiteral(QELT_TR_NOOP("Date :"))).Bold();
     header.System(width - 205, 6, TSystemData::sdDateTime);
     header.Label(0, 34, QStringLiteral(QELT_TR_NOOP("Project :"))).Bold();
@@ -147,19 +151,24 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
     TReportFont bold;
     bold.Bold = true;
     const double kCaptionX[] = {0, 190, 360};
-    const double kValueX[] = {
-        4 + std::max(big.TextWidth(Tr(QELT_TR_NOOP("Telco Account"))), big.TextWidth(Tr(QELT_TR_NOOP("IP Account")))),
-        kCaptionX[1] + 4 + bold.TextWidth(Tr(QELT_TR_NOOP("Account ID:"))),
-        kCaptionX[2] + 4 +
-            std::max(bold.TextWidth(Tr(QELT_TR_NOOP("Mode:"))), bold.TextWidth(Tr(QELT_TR_NOOP("Receiver Type:"))))};
+    const double kValueX[] = {4
+                                  + std::max(big.TextWidth(Tr(QELT_TR_NOOP("Telco Account"))),
+                                             big.TextWidth(Tr(QELT_TR_NOOP("IP Account")))),
+                              kCaptionX[1] + 4 + bold.TextWidth(Tr(QELT_TR_NOOP("Account ID:"))),
+                              kCaptionX[2] + 4
+                                  + std::max(bold.TextWidth(Tr(QELT_TR_NOOP("Mode:"))),
+                                             bold.TextWidth(Tr(QELT_TR_NOOP("Receiver Type:"))))};
     const auto accountHeader = [&](TReportBand &band, bool telco) {
-        band.Label(kCaptionX[0], 2, QString::fromLatin1(telco ? QELT_TR_NOOP("Telco Account") : QELT_TR_NOOP("IP Account")))
+        band.Label(kCaptionX[0], 2,
+                   QString::fromLatin1(telco ? QELT_TR_NOOP("Telco Account") : QELT_TR_NOOP("IP Account")))
             .Bold()
             .Size(11);
         band.Field(kValueX[0], 2, QStringLiteral("A")).Bold().Size(11);
         band.Label(kCaptionX[1], 2, QStringLiteral(QELT_TR_NOOP("Account ID:"))).Bold();
         band.Field(kValueX[1], 2, QStringLiteral("B"));
-        band.Label(kCaptionX[2], 2, QString::fromLatin1(telco ? QELT_TR_NOOP("Mode:") : QELT_TR_NOOP("Receiver Type:"))).Bold();
+        band.Label(kCaptionX[2], 2,
+                   QString::fromLatin1(telco ? QELT_TR_NOOP("Mode:") : QELT_TR_NOOP("Receiver Type:")))
+            .Bold();
         band.Field(kValueX[2], 2, QStringLiteral("C")).Translated();
         heads(band, 28, true);
         band.Line(0, 46, width, 46);
@@ -173,7 +182,8 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
         account.KeepWithNext = true; // the account's heading and column heads
         account.Section = 1;
         accountHeader(account, telco);
-        TReportBand &continued = def.AddBand(TBandKind::bkContinued, account.Name + QStringLiteral("Continued"), 48);
+        TReportBand &continued =
+            def.AddBand(TBandKind::bkContinued, account.Name + QStringLiteral("Continued"), 48);
         continued.Master = account.Name;
         accountHeader(continued, telco);
         continued.Label(kValueX[2] + 110, 2, QStringLiteral(QELT_TR_NOOP("(continued)")));
@@ -195,7 +205,9 @@ TFormReportKAVDialer::TFormReportKAVDialer(TReportContext &aContext) : TBandRepo
             e.Wrapped(i == 3 ? kX[5] - kX[3] - 6 : kX[6] - kX[5] - 6);
     }
     row.Section = 2;
-    row.OpensSection = [](TReportPrintContext &c) { return !c.DataSet(kRows).AsString(QStringLiteral("A")).isEmpty(); };
+    row.OpensSection = [](TReportPrintContext &c) {
+        return !c.DataSet(kRows).AsString(QStringLiteral("A")).isEmpty();
+    };
     TReportBand &parent = def.AddBand(TBandKind::bkContinued, kRowBand + QStringLiteral("Continued"), 16);
     parent.Master = kRowBand;
     for (int i : {0, 1, 2}) {
@@ -272,8 +284,8 @@ void TFormReportKAVDialer::BuildRows()
     // The correlations something uses.
     const auto orSets = [&b](TClientDataSet &set, const QString &what) {
         for (set.First(); !set.Eof(); set.Next())
-            b.Used |= CorrelationBits(set.AsString(QStringLiteral("CorrelationIN1")), what) |
-                      CorrelationBits(set.AsString(QStringLiteral("CorrelationOUT")), what);
+            b.Used |= CorrelationBits(set.AsString(QStringLiteral("CorrelationIN1")), what)
+                      | CorrelationBits(set.AsString(QStringLiteral("CorrelationOUT")), what);
     };
     TClientDataSet &loops = fData.Get(QStringLiteral("Loop"));
     for (loops.First(); !loops.Eof(); loops.Next())
@@ -326,8 +338,9 @@ void TFormReportKAVDialer::AddAccount(TBuild &aBuild, const TAccount &aAccount)
     rows.Add(aAccount.Telco ? QStringLiteral("QRBandTelcoAccount") : QStringLiteral("QRBandIPAccount"),
              {aAccount.Header.value(0), aAccount.Header.value(1), aAccount.Header.value(2), {}, {}, {}, cidHead});
     if (aAccount.Disabled) {
-        rows.Add(QStringLiteral("QRBandNotice"), {aAccount.Telco ? QStringLiteral(QELT_TR_NOOP("This Telco Account is disabled."))
-                                                                 : QStringLiteral(QELT_TR_NOOP("This IP Account is disabled"))});
+        rows.Add(QStringLiteral("QRBandNotice"),
+                 {aAccount.Telco ? QStringLiteral(QELT_TR_NOOP("This Telco Account is disabled."))
+                                 : QStringLiteral(QELT_TR_NOOP("This IP Account is disabled"))});
         return;
     }
 
@@ -348,16 +361,22 @@ void TFormReportKAVDialer::AddAccount(TBuild &aBuild, const TAccount &aAccount)
             if (!(correlation ? aAccount.CorrelationRouted(account, ip) : aAccount.Routed(account, ip)))
                 continue;
             any = true;
-            const QString code = aAccount.ShowCID ? dialer::ContactIDCode(events.AsString(QStringLiteral("CID")), group, zone)
-                                                  : QString();
+            const QString code = aAccount.ShowCID
+                                     ? dialer::ContactIDCode(events.AsString(QStringLiteral("CID")), group, zone)
+                                     : QString();
             const QStringList p = first ? parent : QStringList{{}, {}, {}, {}, {}};
             // The two message lines (or the name) in one column, each translated on its own.
             QStringList messages;
             for (const QString &m : {p.value(3), p.value(4)})
                 if (!m.isEmpty())
                     messages << OnTranslate(m);
-            out.Rows.Add(kRowBand, {p.value(0), p.value(1), p.value(2), messages.join(QLatin1Char(' ')), {},
-                                    events.AsString(QStringLiteral("Name")), code});
+            out.Rows.Add(kRowBand, {p.value(0),
+                                    p.value(1),
+                                    p.value(2),
+                                    messages.join(QLatin1Char(' ')),
+                                    {},
+                                    events.AsString(QStringLiteral("Name")),
+                                    code});
             ++out.Count;
             first = false;
         }
@@ -383,7 +402,8 @@ void TFormReportKAVDialer::AddAccount(TBuild &aBuild, const TAccount &aAccount)
                 const QString model = set.AsString(QStringLiteral("Model"));
                 const QString zone = set.AsString(QStringLiteral("Zone"));
                 const QString secZone = detector ? set.AsString(QStringLiteral("SecZone")) : QString();
-                const bool combination = detector && IsCombinationDetector(model, set.AsString(QStringLiteral("DeviceType")));
+                const bool combination =
+                    detector && IsCombinationDetector(model, set.AsString(QStringLiteral("DeviceType")));
                 if (const int z = ZoneOf(zone))
                     reportedZones.insert(z);
                 if (combination)
@@ -400,9 +420,11 @@ void TFormReportKAVDialer::AddAccount(TBuild &aBuild, const TAccount &aAccount)
                 TSection scratch;
                 TSection &out = print ? devices : scratch;
                 deviceEvents |= eventRows(out, events,
-                                          {QString::fromLatin1(list), num, address, set.AsString(QStringLiteral("MessageLine1")),
+                                          {QString::fromLatin1(list), num, address,
+                                           set.AsString(QStringLiteral("MessageLine1")),
                                            set.AsString(QStringLiteral("MessageLine2"))},
-                                          num, address, false, QStringLiteral("%1 %2.%3").arg(QLatin1String(list), num, address));
+                                          num, address, false,
+                                          QStringLiteral("%1 %2.%3").arg(QLatin1String(list), num, address));
             }
         }
     }
@@ -418,7 +440,10 @@ void TFormReportKAVDialer::AddAccount(TBuild &aBuild, const TAccount &aAccount)
                 continue;
             const QString zone = PadLeft(number, 3, QLatin1Char('0'));
             eventRows(zones, events,
-                      {QStringLiteral("Zone"), {}, zone, set.AsString(QStringLiteral("MessageLine1")),
+                      {QStringLiteral("Zone"),
+                       {},
+                       zone,
+                       set.AsString(QStringLiteral("MessageLine1")),
                        set.AsString(QStringLiteral("MessageLine2"))},
                       QStringLiteral("00"), zone, false, QStringLiteral("zone ") + number);
         }
@@ -437,8 +462,11 @@ void TFormReportKAVDialer::AddAccount(TBuild &aBuild, const TAccount &aAccount)
             TSection scratch;
             const bool print = aBuild.DatabaseVersion != kDatabase13;
             correlationEvents |= eventRows(print ? correlations : scratch, events,
-                                           {QStringLiteral("Correlation"), {}, PadLeft(number, 3, QLatin1Char('0')),
-                                            set.AsString(QStringLiteral("Description")), {}},
+                                           {QStringLiteral("Correlation"),
+                                            {},
+                                            PadLeft(number, 3, QLatin1Char('0')),
+                                            set.AsString(QStringLiteral("Description")),
+                                            {}},
                                            QStringLiteral("00"), QStringLiteral("000"), true,
                                            QStringLiteral("correlation ") + number);
         }
@@ -461,17 +489,20 @@ void TFormReportKAVDialer::AddAccount(TBuild &aBuild, const TAccount &aAccount)
             if (id == 7004 && (aBuild.NACs <= 2 || aBuild.NAC2ClassA))
                 continue;
             const QString point = ok ? InternalPointNumberText(*aBuild.Points, id) : idText;
-            systemEventEvents |= eventRows(systemEvents, events,
-                                           {QStringLiteral("Events"), {}, point, set.AsString(QStringLiteral("Name")), {}},
-                                           QStringLiteral("00"), ok ? dialer::SystemEventZone(&*aBuild.Points, id) : QStringLiteral("000"),
-                                           false, QStringLiteral("system event ") + idText);
+            systemEventEvents |=
+                eventRows(systemEvents, events,
+                          {QStringLiteral("Events"), {}, point, set.AsString(QStringLiteral("Name")), {}},
+                          QStringLiteral("00"),
+                          ok ? dialer::SystemEventZone(&*aBuild.Points, id) : QStringLiteral("000"), false,
+                          QStringLiteral("system event ") + idText);
         }
     }
 
-    const bool configured = systemEventEvents || (correlationEvents && aBuild.DatabaseVersion != kDatabase13) ||
-                            ((deviceReporting || zoneReporting) && deviceEvents);
+    const bool configured = systemEventEvents || (correlationEvents && aBuild.DatabaseVersion != kDatabase13)
+                            || ((deviceReporting || zoneReporting) && deviceEvents);
     if (!configured) {
-        rows.Add(QStringLiteral("QRBandNotice"), {QStringLiteral(QELT_TR_NOOP("No events configured for this account."))});
+        rows.Add(QStringLiteral("QRBandNotice"),
+                 {QStringLiteral(QELT_TR_NOOP("No events configured for this account."))});
         return;
     }
     for (TSection *s : {&devices, &zones, &correlations, &systemEvents})

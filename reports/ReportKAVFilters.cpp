@@ -41,10 +41,10 @@ bool StateMatches(const QString &aState, const char *aPattern)
 
 struct TStatusBox
 {
-    const char *Caption;  // the dialog's check box
-    const char *Label;    // its word in the filter caption
-    const char *State;    // the state its term asks for (box 6: none, the exclusion)
-    const char *AndTerm;  // appended right after the state term, without a blank
+    const char *Caption; // the dialog's check box
+    const char *Label;   // its word in the filter caption
+    const char *State;   // the state its term asks for (box 6: none, the exclusion)
+    const char *AndTerm; // appended right after the state term, without a blank
     bool (*Extra)(const TRecordView &Row);
 };
 
@@ -148,10 +148,11 @@ void TBaseFilterModel::Changed()
 // ---- THistoryFilterModel ----
 
 THistoryFilterModel::THistoryFilterModel(const QDate &aToday, bool aWalkTest)
-    : TBaseFilterModel(aWalkTest ? QELT_TR_NOOP("Select Walk Test Filter") : QELT_TR_NOOP("Select History Filter")),
-      fWalkTest(aWalkTest), fDate(aToday)
-{
-}
+    : TBaseFilterModel(aWalkTest ? QELT_TR_NOOP("Select Walk Test Filter")
+                                 : QELT_TR_NOOP("Select History Filter")),
+      fWalkTest(aWalkTest),
+      fDate(aToday)
+{}
 
 QString THistoryFilterModel::FilterTypeTitle() const
 {
@@ -222,7 +223,8 @@ void TSensitivityFilterModel::SetFilterIndex(int aIndex)
 
 // ---- TDeviceStatusFilterModel ----
 
-TDeviceStatusFilterModel::TDeviceStatusFilterModel() : TBaseFilterModel(QELT_TR_NOOP("Select Device Status Filters"))
+TDeviceStatusFilterModel::TDeviceStatusFilterModel()
+    : TBaseFilterModel(QELT_TR_NOOP("Select Device Status Filters"))
 {
     fChecked.fill(true);
 }
@@ -308,7 +310,9 @@ TReportRowFilter WalkTestRowFilter(const THistoryFilterModel &aDialog)
     if (!aDialog.DateChecked())
         return filter;
     const QDate date = aDialog.Date();
-    filter.Accept = [date](const TRecordView &row) { return DateAccepted(row.AsString(QStringLiteral("Date")), date); };
+    filter.Accept = [date](const TRecordView &row) {
+        return DateAccepted(row.AsString(QStringLiteral("Date")), date);
+    };
     return filter;
 }
 
@@ -342,14 +346,16 @@ bool DeviceStatusRowFilter(const std::array<bool, TDeviceStatusFilterModel::kBox
             aFilter.Label = label;
             aFilter.Expression = box == kOtherBox
                                      ? ExclusionTerm()
-                                     : QStringLiteral("State = '%1'").arg(QString::fromLatin1(b.State)) + QString::fromLatin1(b.AndTerm);
+                                     : QStringLiteral("State = '%1'").arg(QString::fromLatin1(b.State))
+                                           + QString::fromLatin1(b.AndTerm);
         } else {
             aFilter.Label += QStringLiteral(", ") + label;
             if (box == kOtherBox)
-                aFilter.Expression = QStringLiteral("(") + aFilter.Expression + QStringLiteral(") or (") + ExclusionTerm() + QLatin1Char(')');
+                aFilter.Expression = QStringLiteral("(") + aFilter.Expression + QStringLiteral(") or (")
+                                     + ExclusionTerm() + QLatin1Char(')');
             else
-                aFilter.Expression += QStringLiteral("or State = '") + QString::fromLatin1(b.State) + QLatin1Char('\'')
-                                      + QString::fromLatin1(b.AndTerm);
+                aFilter.Expression += QStringLiteral("or State = '") + QString::fromLatin1(b.State)
+                                      + QLatin1Char('\'') + QString::fromLatin1(b.AndTerm);
         }
         chosen.push_back(box);
     }

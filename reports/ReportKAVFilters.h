@@ -59,15 +59,15 @@ public:
 
     bool WalkTest() const { return fWalkTest; }
     bool FilterTypeVisible() const { return !fWalkTest; }
-    QString FilterTypeTitle() const;       // " History Filter Types " (translated)
-    QStringList FilterTypeItems() const;   // translated
+    QString FilterTypeTitle() const;     // " History Filter Types " (translated)
+    QStringList FilterTypeItems() const; // translated
     int FilterType() const { return fFilterType; }
-    void SetFilterType(int aIndex);        // out of range: ignored
-    QString DateCaption() const;           // "From Date" (translated)
+    void SetFilterType(int aIndex); // out of range: ignored
+    QString DateCaption() const;    // "From Date" (translated)
     bool DateChecked() const { return fDateChecked; }
     void SetDateChecked(bool aChecked);
     QDate Date() const { return fDate; }
-    void SetDate(const QDate &aDate);      // an invalid date: ignored
+    void SetDate(const QDate &aDate); // an invalid date: ignored
 
 private:
     bool fWalkTest;
@@ -94,8 +94,8 @@ class TDeviceStatusFilterModel : public TBaseFilterModel
 public:
     static constexpr int kBoxes = 8;
     TDeviceStatusFilterModel();
-    QString GroupTitle() const;            // " Status Filter Types "
-    QString BoxCaption(int aBox) const;    // box 0 .. 7 (CheckBox1 .. CheckBox8), translated
+    QString GroupTitle() const;         // " Status Filter Types "
+    QString BoxCaption(int aBox) const; // box 0 .. 7 (CheckBox1 .. CheckBox8), translated
     bool Checked(int aBox) const { return fChecked.at(std::size_t(aBox)); }
     void SetChecked(int aBox, bool aChecked);
     const std::array<bool, kBoxes> &Boxes() const { return fChecked; }

@@ -18,7 +18,10 @@ void TFormReportKAVPanel::AddPageHeader()
 {
     TReportDefinition &def = fDefinition;
     TReportBand &header = def.AddBand(TBandKind::bkPageHeader, kHeader, 80);
-    header.Label(0, 4, QStringLiteral(QELT_TR_NOOP("KAV Panel Configuration Report"))).Bold().Size(16).Named(QStringLiteral("QRlblTitle"));
+    header.Label(0, 4, QStringLiteral(QELT_TR_NOOP("KAV Panel Configuration Report")))
+        .Bold()
+        .Size(16)
+        .Named(QStringLiteral("QRlblTitle"));
     header.Label(kWidth - 120, 8, QStringLiteral(QELT_TR_NOOP("Page:"))).Bold();
     header.System(kWidth - 70, 8, TSystemData::sdPageNumber).Named(QStringLiteral("QRSysDataPage"));
     header.Label(0, 38, QStringLiteral(QELT_TR_NOOP("Project :"))).Bold();
@@ -30,14 +33,15 @@ void TFormReportKAVPanel::AddPageHeader()
     header.Line(0, 76, kWidth, 76);
 
     // A section broken by the page repeats its heading with "(continued)" at the top of the next.
-    TReportBand &detectors = Continued(def, "QRChildDetectorsContinued", 3 * kLine + 28,
-                                       QStringLiteral("QRSubDetailDetectorHeader"));
+    TReportBand &detectors =
+        Continued(def, "QRChildDetectorsContinued", 3 * kLine + 28, QStringLiteral("QRSubDetailDetectorHeader"));
     detectors.Label(0, 4, QStringLiteral(QELT_TR_NOOP("Detectors"))).Bold().Size(11);
     ContinuedLabel(detectors, 100, 6);
     DetectorHeads(detectors, 26, "DetectorsContinued");
     detectors.Line(0, 26 + 3 * kLine + 1, kWidth, 26 + 3 * kLine + 1);
 
-    TReportBand &modules = Continued(def, "QRChildModulesContinued", kLine + 30, QStringLiteral("QRSubDetailModuleHeader"));
+    TReportBand &modules =
+        Continued(def, "QRChildModulesContinued", kLine + 30, QStringLiteral("QRSubDetailModuleHeader"));
     modules.Label(0, 4, QStringLiteral(QELT_TR_NOOP("Modules"))).Bold().Size(11);
     ContinuedLabel(modules, 100, 6);
     HeadRow(modules, 26, kModuleHeads, "Continued");
@@ -56,24 +60,29 @@ void TFormReportKAVPanel::AddPageHeader()
     ip.Label(0, 4, QStringLiteral(QELT_TR_NOOP("IP Settings"))).Bold().Size(11);
     ContinuedLabel(ip, 110, 6);
 
-    TReportBand &key = Continued(def, "QRChildUserKeyContinued", 2 * kLine + 30, QStringLiteral("QRSubDetailUserKey"));
+    TReportBand &key =
+        Continued(def, "QRChildUserKeyContinued", 2 * kLine + 30, QStringLiteral("QRSubDetailUserKey"));
     key.Label(0, 4, QStringLiteral(QELT_TR_NOOP("User Key"))).Bold().Size(11);
-    key.Field(QStringLiteral("User Key").size() * 7.5 + 15, 4, QStringLiteral("Id"), QStringLiteral("UserKey")).Bold().Size(11);
+    key.Field(QStringLiteral("User Key").size() * 7.5 + 15, 4, QStringLiteral("Id"), QStringLiteral("UserKey"))
+        .Bold()
+        .Size(11);
     ContinuedLabel(key, 130, 6);
     key.Label(0, 26, QStringLiteral(QELT_TR_NOOP("Operation"))).Bold();
     key.Label(100, 26, QStringLiteral(QELT_TR_NOOP("Function"))).Bold();
     key.Field(180, 26, QStringLiteral("UserKeyFunction"), QStringLiteral("UserKey")).Translated();
-    Heads(key, 26 + kLine + 4, {{QELT_TR_NOOP("Correlation"), 0}, {QELT_TR_NOOP("Description"), 100},
-                                {QELT_TR_NOOP("Type"), 500}}, "Key");
+    Heads(key, 26 + kLine + 4,
+          {{QELT_TR_NOOP("Correlation"), 0}, {QELT_TR_NOOP("Description"), 100}, {QELT_TR_NOOP("Type"), 500}},
+          "Key");
 
-    TReportBand &corr = Continued(def, "QRChildCorrelationContinued", 2 * kLine + 30, QStringLiteral("QRSubDetailCorrMembers"));
+    TReportBand &corr =
+        Continued(def, "QRChildCorrelationContinued", 2 * kLine + 30, QStringLiteral("QRSubDetailCorrMembers"));
     corr.Field(0, 4, QStringLiteral("Description"), kavcorr::Correlations).Bold().Size(11);
     ContinuedLabel(corr, 420, 6);
     corr.Field(0, 26, QStringLiteral("MemberType"), kavcorr::Members).Translated().Bold();
     HeadRow(corr, 26 + kLine + 4, kMemberHeads, "Corr");
 
-    TReportBand &annunciators = Continued(def, "QRChildAnnunciatorsContinued", kLine + 30,
-                                          QStringLiteral("QRSubDetailAnnunciatorHeader"));
+    TReportBand &annunciators =
+        Continued(def, "QRChildAnnunciatorsContinued", kLine + 30, QStringLiteral("QRSubDetailAnnunciatorHeader"));
     annunciators.Label(0, 4, QStringLiteral(QELT_TR_NOOP("Annunciators"))).Bold().Size(11);
     ContinuedLabel(annunciators, 120, 6);
     HeadRow(annunciators, 26, kAnnunciatorHeads, "Continued");
@@ -153,7 +162,8 @@ void TFormReportKAVPanel::AddPanelSections()
     double right = AddConvBlock(data, kRight, kRight + 250, 34, QELT_TR_NOOP("Operation"), kOperation);
     static constexpr TConvCaptionField kAdjustment[] = {{QELT_TR_NOOP("Adjustment"), "DSTAdjustment", cvTr}};
     right = AddConvBlock(data, kRight, kRight + 250, right + 8, QELT_TR_NOOP("Daylight Saving"), kAdjustment);
-    const char *const parts[] = {QELT_TR_NOOP("Month"), QELT_TR_NOOP("Week"), QELT_TR_NOOP("Day"), QELT_TR_NOOP("Hour")};
+    const char *const parts[] = {QELT_TR_NOOP("Month"), QELT_TR_NOOP("Week"), QELT_TR_NOOP("Day"),
+                                 QELT_TR_NOOP("Hour")};
     const char *const fields[] = {"Month", "Week", "Day", "Hour"};
     data.Label(kRight + 100, right, QStringLiteral(QELT_TR_NOOP("Start"))).Bold();
     data.Label(kRight + 250, right, QStringLiteral(QELT_TR_NOOP("End"))).Bold();
@@ -172,7 +182,9 @@ void TFormReportKAVPanel::AddPanelSections()
     data.Height = commentY + 2 * kLine + 8;
     Element(data, "Device_Type").Printed([this](TReportPrintContext &, QString &v) { v = PrinterTypeText(v); });
     for (const char *timer : {"AutoSignalSilence", "InSuiteAutoSignalSilenceTimer"})
-        Element(data, timer).Translated().Printed([](TReportPrintContext &, QString &v) { v = SilenceTimerText(v); });
+        Element(data, timer).Translated().Printed([](TReportPrintContext &, QString &v) {
+            v = SilenceTimerText(v);
+        });
 
     // The panel's IP settings and the CMS path.
     TReportBand &ip = Once(def, "QRSubDetailPanelIP", 0);
@@ -184,8 +196,9 @@ void TFormReportKAVPanel::AddPanelSections()
     TReportBand &cms = Once(def, "QRSubDetailCMSPath", 2 * kLine + 20);
     cms.Label(0, 8, QStringLiteral(QELT_TR_NOOP("CMS Path Configuration"))).Bold().Size(12);
     cms.Label(8, 30, QStringLiteral(QELT_TR_NOOP("CMS Path:")));
-    cms.Field(200, 30, QStringLiteral("CMSPath")).Named(QStringLiteral("QRDBTextCMSPath")).Printed(
-        [this](TReportPrintContext &, QString &v) { v = CMSPathText(v); });
+    cms.Field(200, 30, QStringLiteral("CMSPath"))
+        .Named(QStringLiteral("QRDBTextCMSPath"))
+        .Printed([this](TReportPrintContext &, QString &v) { v = CMSPathText(v); });
 
     // The telco dialer and its accounts.
     TReportBand &dialer = Once(def, "QRSubDetailTelcoDialer", 0);
@@ -194,20 +207,24 @@ void TFormReportKAVPanel::AddPanelSections()
     right = AddConvRows(dialer, kRight, kRight + 250, 34 + kLine + 2, kDialerRight);
     dialer.Height = std::max(left, right) + 6;
     AddConvTable(def, QStringLiteral("QRSubDetailAccount"), QStringLiteral("Account"), kAccounts, kAccountColumns);
-    def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandAccountFooter"), 8).Master = QStringLiteral("QRSubDetailAccount");
+    def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandAccountFooter"), 8).Master =
+        QStringLiteral("QRSubDetailAccount");
 
     // The IP dialers: the heading over the other receivers' blocks, then the SurGard blocks.
-    TReportBand &ipHead = Once(def, "QRSubDetailIPHeading", 30, [](TReportPrintContext &c) {
-        return !Set(c, "IPSetting").IsEmpty();
-    });
+    TReportBand &ipHead = Once(def, "QRSubDetailIPHeading", 30,
+                               [](TReportPrintContext &c) { return !Set(c, "IPSetting").IsEmpty(); });
     ipHead.Label(0, 8, QStringLiteral(QELT_TR_NOOP("IP Settings"))).Bold().Size(12);
     for (const bool surGard : {false, true}) {
-        TReportBand &block = def.AddBand(TBandKind::bkSubDetail,
-                                         surGard ? QStringLiteral("QRSubDetailIPSurGard") : QStringLiteral("QRSubDetailIPSetting"), 0);
+        TReportBand &block =
+            def.AddBand(TBandKind::bkSubDetail,
+                        surGard ? QStringLiteral("QRSubDetailIPSurGard") : QStringLiteral("QRSubDetailIPSetting"),
+                        0);
         block.DataSet = QStringLiteral("IPSetting");
         block.Master = ipHead.Name;
         block.BeforePrint = [surGard](TReportPrintContext &c) { return IsSurGard(c) == surGard; };
-        const auto number = [](TReportPrintContext &c, QString &v) { v = QString::number(Set(c, "IPSetting").RecNo()); };
+        const auto number = [](TReportPrintContext &c, QString &v) {
+            v = QString::number(Set(c, "IPSetting").RecNo());
+        };
         // Caption and value rows from y at x, each value right of the column's widest caption.
         const auto rows = [&block](double x, double y, std::span<const TConvCaptionField> fields) {
             double widest = 0;
@@ -216,20 +233,28 @@ void TFormReportKAVPanel::AddPanelSections()
             return AddConvRows(block, x, x + 8 + widest + 12, y, fields);
         };
         // (Spaced so that two SurGard blocks share a page below the section's heading.)
-        block.Label(0, 2, surGard ? QStringLiteral(QELT_TR_NOOP("IP Dialer ")) : QStringLiteral(QELT_TR_NOOP("IP Dialer :"))).Bold();
+        block
+            .Label(0, 2,
+                   surGard ? QStringLiteral(QELT_TR_NOOP("IP Dialer "))
+                           : QStringLiteral(QELT_TR_NOOP("IP Dialer :")))
+            .Bold();
         block.Label(90, 2, QString()).Bold().Named(QStringLiteral("QRLabelIPDialerID")).Printed(number);
         block.Label(200, 2, QStringLiteral(QELT_TR_NOOP("IP Receiver:"))).Bold();
         block.Field(300, 2, QStringLiteral("IPReceiver"));
         double y = 2 + kLine + 2;
         if (surGard) {
             static constexpr TConvCaptionField kSurLeft[] = {
-                {QELT_TR_NOOP("Receiver Type"), "ReceiverType", cvTr}, {QELT_TR_NOOP("Protocol"), "Protocol", cvTr},
-                {QELT_TR_NOOP("DNIS"), "DNIS", cvTr}, {QELT_TR_NOOP("DNIS Number"), "DNISNum", cvTr},
-                {QELT_TR_NOOP("Maximum Attempts"), "MaximumAttempts", cvTr}, {QELT_TR_NOOP("Hello Time"), "HelloTime", cvTr},
+                {QELT_TR_NOOP("Receiver Type"), "ReceiverType", cvTr},
+                {QELT_TR_NOOP("Protocol"), "Protocol", cvTr},
+                {QELT_TR_NOOP("DNIS"), "DNIS", cvTr},
+                {QELT_TR_NOOP("DNIS Number"), "DNISNum", cvTr},
+                {QELT_TR_NOOP("Maximum Attempts"), "MaximumAttempts", cvTr},
+                {QELT_TR_NOOP("Hello Time"), "HelloTime", cvTr},
                 {QELT_TR_NOOP("Time Out"), "TimeOut", cvTr},
             };
             static constexpr TConvCaptionField kSurRight[] = {
-                {QELT_TR_NOOP("Test Message"), "TestMode", cvTr}, {QELT_TR_NOOP("Normal Message"), "NormalMessage", cvTr},
+                {QELT_TR_NOOP("Test Message"), "TestMode", cvTr},
+                {QELT_TR_NOOP("Normal Message"), "NormalMessage", cvTr},
                 {QELT_TR_NOOP("Abnormal Message"), "AbnormalMessage", cvTr},
                 {QELT_TR_NOOP("Transmission Test Frequency"), "TransmissionTestFrequency", cvTr},
                 {QELT_TR_NOOP("Transmission Test Time"), "TransmissionTestTime", cvTr},
@@ -238,8 +263,10 @@ void TFormReportKAVPanel::AddPanelSections()
             y = std::max(rows(0, y, kSurLeft), rows(kRight, y, kSurRight));
         } else {
             static constexpr TConvCaptionField kOther[] = {
-                {QELT_TR_NOOP("Receiver Type"), "ReceiverType", cvTr}, {QELT_TR_NOOP("Hello Time"), "HelloTime", cvTr},
-                {QELT_TR_NOOP("Receiver Number"), "ReceiverNumber", cvTr}, {QELT_TR_NOOP("Time Out"), "TimeOut", cvTr},
+                {QELT_TR_NOOP("Receiver Type"), "ReceiverType", cvTr},
+                {QELT_TR_NOOP("Hello Time"), "HelloTime", cvTr},
+                {QELT_TR_NOOP("Receiver Number"), "ReceiverNumber", cvTr},
+                {QELT_TR_NOOP("Time Out"), "TimeOut", cvTr},
                 {QELT_TR_NOOP("Line Number"), "LineNumber", cvTr},
             };
             y = rows(0, y, kOther);
@@ -247,9 +274,13 @@ void TFormReportKAVPanel::AddPanelSections()
         block.Label(0, y + 2, QStringLiteral(QELT_TR_NOOP("IP Account "))).Bold();
         block.Label(90, y + 2, QString()).Bold().Printed(number);
         y += kLine + 4;
-        Heads(block, y, {{QELT_TR_NOOP("Account ID"), 0}, {QELT_TR_NOOP("Account Restoration"), 150},
-                         {QELT_TR_NOOP("Account Reporting"), 330}, {QELT_TR_NOOP("Primary IP"), 510},
-                         {QELT_TR_NOOP("Primary Port"), 690}}, surGard ? "SurGard" : "");
+        Heads(block, y,
+              {{QELT_TR_NOOP("Account ID"), 0},
+               {QELT_TR_NOOP("Account Restoration"), 150},
+               {QELT_TR_NOOP("Account Reporting"), 330},
+               {QELT_TR_NOOP("Primary IP"), 510},
+               {QELT_TR_NOOP("Primary Port"), 690}},
+              surGard ? "SurGard" : "");
         y += kLine;
         block.Field(0, y, QStringLiteral("Number"));
         block.Field(150, y, QStringLiteral("AccountRestoration")).Translated();
@@ -259,19 +290,23 @@ void TFormReportKAVPanel::AddPanelSections()
         y += kLine + 2;
         if (surGard) {
             static constexpr TConvCaptionField kPrimary[] = {
-                {QELT_TR_NOOP("Primary Response Time"), "ResponseTime"}, {QELT_TR_NOOP("Primary Account Code"), "ReceiverAccountCode"},
+                {QELT_TR_NOOP("Primary Response Time"), "ResponseTime"},
+                {QELT_TR_NOOP("Primary Account Code"), "ReceiverAccountCode"},
                 {QELT_TR_NOOP("Primary Secure Communication"), "SecureCommunication", cvTr},
             };
             static constexpr TConvCaptionField kSecondary[] = {
-                {QELT_TR_NOOP("Secondary Receiver"), "SecondaryReceiver", cvTr}, {QELT_TR_NOOP("Secondary IP"), "SecIP"},
-                {QELT_TR_NOOP("Secondary Port"), "SecTCPIPPort"}, {QELT_TR_NOOP("Secondary Response Time"), "SecResponseTime"},
+                {QELT_TR_NOOP("Secondary Receiver"), "SecondaryReceiver", cvTr},
+                {QELT_TR_NOOP("Secondary IP"), "SecIP"},
+                {QELT_TR_NOOP("Secondary Port"), "SecTCPIPPort"},
+                {QELT_TR_NOOP("Secondary Response Time"), "SecResponseTime"},
                 {QELT_TR_NOOP("Secondary Account Code"), "SecReceiverAccountCode"},
                 {QELT_TR_NOOP("Secondary Secure Communication"), "SecSecureCommunication", cvTr},
             };
             y = std::max(rows(0, y, kPrimary), rows(kRight, y, kSecondary));
         } else {
             static constexpr TConvCaptionField kSecondary[] = {
-                {QELT_TR_NOOP("Secondary Receiver"), "SecondaryReceiver", cvTr}, {QELT_TR_NOOP("Secondary IP"), "SecIP"},
+                {QELT_TR_NOOP("Secondary Receiver"), "SecondaryReceiver", cvTr},
+                {QELT_TR_NOOP("Secondary IP"), "SecIP"},
                 {QELT_TR_NOOP("Secondary Port"), "SecTCPIPPort"},
             };
             y = rows(0, y, kSecondary);

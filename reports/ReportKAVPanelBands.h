@@ -71,8 +71,11 @@ struct THead
 inline void Heads(TReportBand &band, double y, std::initializer_list<THead> heads, const char *suffix = "")
 {
     for (const THead &h : heads)
-        band.Label(h.X, y, Text(h.Caption)).Bold().Size(9).Named(QStringLiteral("QRLabel%1Head%2").arg(
-            Text(h.Caption).remove(QLatin1Char(' ')).remove(QLatin1Char('.')), Text(suffix)));
+        band.Label(h.X, y, Text(h.Caption))
+            .Bold()
+            .Size(9)
+            .Named(QStringLiteral("QRLabel%1Head%2")
+                       .arg(Text(h.Caption).remove(QLatin1Char(' ')).remove(QLatin1Char('.')), Text(suffix)));
 }
 
 // A band printed once where it stands (no data set of its own) while when holds.
@@ -106,28 +109,45 @@ inline void HeadRow(TReportBand &band, double y, std::span<const THead> heads, c
 // The detector heads, three lines from y, each caption over the value it names.
 inline void DetectorHeads(TReportBand &band, double y, const char *suffix)
 {
-    Heads(band, y, {{QELT_TR_NOOP("Loop"), kLoopX}, {QELT_TR_NOOP("Address"), kAddressX},
-                    {QELT_TR_NOOP("Model"), kModelX}, {QELT_TR_NOOP("Base Type"), kSecondX},
-                    {QELT_TR_NOOP("Messages"), kMessagesX}, {QELT_TR_NOOP("Sensitivity"), kSensX},
-                    {QELT_TR_NOOP("Verification"), kVerifyX}, {QELT_TR_NOOP("Pre Alarm"), kPreX},
-                    {QELT_TR_NOOP("Follows"), kFollowsX}, {QELT_TR_NOOP("Operation"), kOperationX}}, suffix);
-    Heads(band, y + kLine, {{QELT_TR_NOOP("Device Type"), kModelX}, {QELT_TR_NOOP("Serial Number"), kSecondX},
-                            {QELT_TR_NOOP("Alt. Sens."), kSensX}, {QELT_TR_NOOP("Alt. Verify"), kVerifyX},
-                            {QELT_TR_NOOP("Alt. Pre"), kPreX}, {QELT_TR_NOOP("Latched"), kFollowsX},
-                            {QELT_TR_NOOP("Alt Operation"), kOperationX}}, suffix);
+    Heads(band, y,
+          {{QELT_TR_NOOP("Loop"), kLoopX},
+           {QELT_TR_NOOP("Address"), kAddressX},
+           {QELT_TR_NOOP("Model"), kModelX},
+           {QELT_TR_NOOP("Base Type"), kSecondX},
+           {QELT_TR_NOOP("Messages"), kMessagesX},
+           {QELT_TR_NOOP("Sensitivity"), kSensX},
+           {QELT_TR_NOOP("Verification"), kVerifyX},
+           {QELT_TR_NOOP("Pre Alarm"), kPreX},
+           {QELT_TR_NOOP("Follows"), kFollowsX},
+           {QELT_TR_NOOP("Operation"), kOperationX}},
+          suffix);
+    Heads(band, y + kLine,
+          {{QELT_TR_NOOP("Device Type"), kModelX},
+           {QELT_TR_NOOP("Serial Number"), kSecondX},
+           {QELT_TR_NOOP("Alt. Sens."), kSensX},
+           {QELT_TR_NOOP("Alt. Verify"), kVerifyX},
+           {QELT_TR_NOOP("Alt. Pre"), kPreX},
+           {QELT_TR_NOOP("Latched"), kFollowsX},
+           {QELT_TR_NOOP("Alt Operation"), kOperationX}},
+          suffix);
     Heads(band, y + 2 * kLine, {{QELT_TR_NOOP("Follow CO"), kFollowsX}}, suffix);
 }
-inline constexpr THead kModuleHeads[] = {{QELT_TR_NOOP("Loop"), kLoopX}, {QELT_TR_NOOP("Address"), kAddressX},
-                                         {QELT_TR_NOOP("Model"), kModelX}, {QELT_TR_NOOP("Device Type"), kModuleTypeX},
+inline constexpr THead kModuleHeads[] = {{QELT_TR_NOOP("Loop"), kLoopX},
+                                         {QELT_TR_NOOP("Address"), kAddressX},
+                                         {QELT_TR_NOOP("Model"), kModelX},
+                                         {QELT_TR_NOOP("Device Type"), kModuleTypeX},
                                          {QELT_TR_NOOP("Serial Number"), kModuleSerialX},
-                                         {QELT_TR_NOOP("Messages"), kModuleMessagesX}, {QELT_TR_NOOP("Verify"), kModuleVerifyX},
+                                         {QELT_TR_NOOP("Messages"), kModuleMessagesX},
+                                         {QELT_TR_NOOP("Verify"), kModuleVerifyX},
                                          {QELT_TR_NOOP("Alt. Vfy"), kModuleAltX}};
-inline constexpr THead kMemberHeads[] = {{QELT_TR_NOOP("Group"), 0}, {QELT_TR_NOOP("Description"), 100},
-                                  {QELT_TR_NOOP("Loop"), 260}, {QELT_TR_NOOP("Address"), 310},
-                                  {QELT_TR_NOOP("Type"), 380}, {QELT_TR_NOOP("Messages"), 620}};
-inline constexpr THead kAnnunciatorHeads[] = {{QELT_TR_NOOP("No"), 0}, {QELT_TR_NOOP("Type"), 60},
-                                       {QELT_TR_NOOP("Expanders"), 260}, {QELT_TR_NOOP("Message Line 1"), 380},
-                                       {QELT_TR_NOOP("Message Line 2"), 600}};
+inline constexpr THead kMemberHeads[] = {{QELT_TR_NOOP("Group"), 0},  {QELT_TR_NOOP("Description"), 100},
+                                         {QELT_TR_NOOP("Loop"), 260}, {QELT_TR_NOOP("Address"), 310},
+                                         {QELT_TR_NOOP("Type"), 380}, {QELT_TR_NOOP("Messages"), 620}};
+inline constexpr THead kAnnunciatorHeads[] = {{QELT_TR_NOOP("No"), 0},
+                                              {QELT_TR_NOOP("Type"), 60},
+                                              {QELT_TR_NOOP("Expanders"), 260},
+                                              {QELT_TR_NOOP("Message Line 1"), 380},
+                                              {QELT_TR_NOOP("Message Line 2"), 600}};
 
 
 } // namespace kavbands

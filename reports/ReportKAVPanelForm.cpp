@@ -17,8 +17,8 @@ using namespace kavreport;
 namespace {
 
 // The nested lists of the panel row, and the device lists of each loop row.
-constexpr const char *kLists[] = {"Zone",   "NACZone",     "Account", "IPSetting", "SystemEvent", "Annunciator",
-                                  "Loop",   "Correlation", "UserKey", "OPDEvent"};
+constexpr const char *kLists[] = {"Zone",        "NACZone", "Account",     "IPSetting", "SystemEvent",
+                                  "Annunciator", "Loop",    "Correlation", "UserKey",   "OPDEvent"};
 constexpr const char *kLoopLists[] = {"Detector", "Module"};
 constexpr int kZoneLoops = 4;
 constexpr char kResetEvent[] = "3003";
@@ -66,8 +66,10 @@ void TFormReportKAVPanel::SetFileName(const QString &aFileName)
     fResetRestore.reset();
     TClientDataSet &events = fData.Get(QStringLiteral("SystemEvent"));
     if (events.Locate(QStringLiteral("ID"), QString::fromLatin1(kResetEvent))) {
-        fResetActivate = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN1")), QStringLiteral("system event 3003"));
-        fResetRestore = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN2")), QStringLiteral("system event 3003"));
+        fResetActivate = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN1")),
+                                         QStringLiteral("system event 3003"));
+        fResetRestore = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN2")),
+                                        QStringLiteral("system event 3003"));
     }
 
     fEdition = fContext.CurrentEdition();
@@ -116,7 +118,8 @@ void TFormReportKAVPanel::ApplyPanelModel()
     // No "Mapping Enabled" line, no serial number; the detector heads' second line reads "Base Type"
     // (the heading and its continuation alike).
     static const QStringList kHidden{QStringLiteral("QRLabelMapping"), QStringLiteral("QRDBTextMapping"),
-                                     QStringLiteral("QRLabelBaseTypeHead"), QStringLiteral("QRLabelBaseTypeHeadDetectorsContinued"),
+                                     QStringLiteral("QRLabelBaseTypeHead"),
+                                     QStringLiteral("QRLabelBaseTypeHeadDetectorsContinued"),
                                      QStringLiteral("QRDBTextSerialNumber")};
     for (TReportBand &band : fDefinition.Bands)
         std::erase_if(band.Elements, [](const TReportElement &e) { return kHidden.contains(e.Name); });
@@ -131,8 +134,8 @@ QString TFormReportKAVPanel::DeviceTypeText(TReportPrintContext &c, const QStrin
                              c.DataSet(deviceSet).AsString(QStringLiteral("Address")));
 }
 
-QString TFormReportKAVPanel::DevicePropertyText(TReportPrintContext &c, const QString &deviceSet, const char *prefix,
-                                                const char *property, const QString &value)
+QString TFormReportKAVPanel::DevicePropertyText(TReportPrintContext &c, const QString &deviceSet,
+                                                const char *prefix, const char *property, const QString &value)
 {
     if (!fPanel)
         return value;
@@ -152,7 +155,8 @@ QString TFormReportKAVPanel::PrinterTypeText(const QString &value) const
 {
     if (!fPanel || !fPanel->GetPropPrinter())
         return value;
-    const QString text = fPanel->GetPropPrinter()->DisplayValue(QStringLiteral("DeviceType"), QStringLiteral("pt") + value);
+    const QString text =
+        fPanel->GetPropPrinter()->DisplayValue(QStringLiteral("DeviceType"), QStringLiteral("pt") + value);
     return TranslateText(text); // the group's value texts (QELT_TR_NOOP where they are registered)
 }
 
@@ -160,6 +164,7 @@ QString TFormReportKAVPanel::CMSPathText(const QString &value) const
 {
     if (!fPanel || !fPanel->GetPropCMSPath())
         return value;
-    const QString text = fPanel->GetPropCMSPath()->DisplayValue(QStringLiteral("CMS_Path"), QStringLiteral("cp") + value);
+    const QString text =
+        fPanel->GetPropCMSPath()->DisplayValue(QStringLiteral("CMS_Path"), QStringLiteral("cp") + value);
     return TranslateText(text); // the group's value texts (QELT_TR_NOOP where they are registered)
 }

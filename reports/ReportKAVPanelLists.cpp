@@ -61,15 +61,19 @@ void TFormReportKAVPanel::AddLoopSections()
                && !Set(c, "Detector").IsEmpty();
     };
     loop.Label(0, 8, QStringLiteral(QELT_TR_NOOP("Loop"))).Bold().Size(12);
-    loop.Field(TReportFont{QStringLiteral("Arial"), 12, true}.TextWidth(TranslateText(QStringLiteral("Loop"))) + 15, 8,
-               QStringLiteral("Num")).Bold().Size(12);
-    static constexpr TConvCaptionField kLoopRows[] = {
-        {QELT_TR_NOOP("Wiring Class"), "LoopClass"}, {QELT_TR_NOOP("Mapping Enabled"), "Mapping", cvTr},
-        {QELT_TR_NOOP("Fast Group Range"), "FastGroupRange", cvTr}};
+    loop.Field(TReportFont{QStringLiteral("Arial"), 12, true}.TextWidth(TranslateText(QStringLiteral("Loop")))
+                   + 15,
+               8, QStringLiteral("Num"))
+        .Bold()
+        .Size(12);
+    static constexpr TConvCaptionField kLoopRows[] = {{QELT_TR_NOOP("Wiring Class"), "LoopClass"},
+                                                      {QELT_TR_NOOP("Mapping Enabled"), "Mapping", cvTr},
+                                                      {QELT_TR_NOOP("Fast Group Range"), "FastGroupRange", cvTr}};
     double y = 30;
     for (const TConvCaptionField &row : kLoopRows) {
         loop.Label(8, y, Text(row.Caption)).Named(QStringLiteral("QRLabel") + Text(row.Field));
-        SetShown(loop.Field(160, y, Text(row.Field)).Named(QStringLiteral("QRDBText") + Text(row.Field)), row.Shown);
+        SetShown(loop.Field(160, y, Text(row.Field)).Named(QStringLiteral("QRDBText") + Text(row.Field)),
+                 row.Shown);
         y += kLine;
     }
 
@@ -95,8 +99,9 @@ void TFormReportKAVPanel::AddLoopSections()
         return [this, alternate](TReportPrintContext &c, QString &v) {
             const QString text = alternate ? OnTranslate(WithoutWord(v, "altoperation"))
                                            : OnTranslate(DeviceTypeText(c, QStringLiteral("Detector")));
-            v = HasHeatOperation(Value(c, "Detector", "Model"), Value(c, "Detector", "DeviceType")) ? text
-                                                                                                   : QStringLiteral("N/A");
+            v = HasHeatOperation(Value(c, "Detector", "Model"), Value(c, "Detector", "DeviceType"))
+                    ? text
+                    : QStringLiteral("N/A");
         };
     };
     const auto model = [this](TReportPrintContext &, QString &v) { v = ReportModelText(v, fEdition); };
@@ -108,18 +113,29 @@ void TFormReportKAVPanel::AddLoopSections()
     d.Field(kSensX, 1, QStringLiteral("Sensitivity")).Translated().Printed(property("sg", "Sensitivity"));
     d.Field(kVerifyX, 1, QStringLiteral("Verification")).Translated().Printed(property("", "Verification"));
     d.Field(kPreX, 1, QStringLiteral("PreAlarm")).Translated().Printed(property("pa", "Pre_Alarm"));
-    d.Field(kFollowsX, 1, QStringLiteral("FollowOption")).Translated().Wrapped(105).Printed(
-        [](TReportPrintContext &, QString &v) { v = WithoutWord(v, "Follow"); });
-    d.Field(kOperationX, 1, QStringLiteral("Operation")).Named(QStringLiteral("QRDBTextOperation")).Wrapped(115).Printed(operation(false));
+    d.Field(kFollowsX, 1, QStringLiteral("FollowOption"))
+        .Translated()
+        .Wrapped(105)
+        .Printed([](TReportPrintContext &, QString &v) { v = WithoutWord(v, "Follow"); });
+    d.Field(kOperationX, 1, QStringLiteral("Operation"))
+        .Named(QStringLiteral("QRDBTextOperation"))
+        .Wrapped(115)
+        .Printed(operation(false));
     const double y2 = 1 + kLine;
-    d.Field(kModelX, y2, QStringLiteral("DeviceType")).Named(QStringLiteral("QRDBTextDeviceType")).Wrapped(145).Printed(deviceType("Detector"));
+    d.Field(kModelX, y2, QStringLiteral("DeviceType"))
+        .Named(QStringLiteral("QRDBTextDeviceType"))
+        .Wrapped(145)
+        .Printed(deviceType("Detector"));
     d.Field(kSecondX, y2, QStringLiteral("SerialNumber")).Named(QStringLiteral("QRDBTextSerialNumber"));
     d.Field(kMessagesX, y2, QStringLiteral("MessageLine2")).Wrapped(145);
     d.Field(kSensX, y2, QStringLiteral("AltSensitivity")).Translated().Printed(property("sg", "Alt_Sensitivity"));
     d.Field(kVerifyX, y2, QStringLiteral("AltVerification")).Translated().Printed(property("", "Alt_Verification"));
     d.Field(kPreX, y2, QStringLiteral("AltPreAlarm")).Translated().Printed(property("pa", "Alt_Pre_Alarm"));
     d.Field(kFollowsX, y2, QStringLiteral("Latched")).Translated().Printed(property("", "Latched"));
-    d.Field(kOperationX, y2, QStringLiteral("AltOperation")).Named(QStringLiteral("QRDBTextAltOperation")).Wrapped(115).Printed(operation(true));
+    d.Field(kOperationX, y2, QStringLiteral("AltOperation"))
+        .Named(QStringLiteral("QRDBTextAltOperation"))
+        .Wrapped(115)
+        .Printed(operation(true));
     d.Field(kFollowsX, 1 + 2 * kLine, QStringLiteral("Follow_CO"));
     d.Line(0, 3 * kLine + 3, kWidth, 3 * kLine + 3).Colored(Qt::lightGray);
     Closing(def, detectors, "Detector");
@@ -140,7 +156,8 @@ void TFormReportKAVPanel::AddLoopSections()
     m.Field(kModuleSerialX, 1, QStringLiteral("SerialNumber"));
     m.Field(kModuleMessagesX, 1, QStringLiteral("MessageLine1")).Wrapped(145);
     m.Field(kModuleMessage2X, 1, QStringLiteral("MessageLine2")).Wrapped(145);
-    for (const auto &[x, name] : {std::pair{kModuleVerifyX, "Verification"}, std::pair{kModuleAltX, "Alt_Verification"}})
+    for (const auto &[x, name] :
+         {std::pair{kModuleVerifyX, "Verification"}, std::pair{kModuleAltX, "Alt_Verification"}})
         m.Field(x, 1, QString::fromLatin1(name).remove(QLatin1Char('_')))
             .Printed([this, name = name](TReportPrintContext &c, QString &v) {
                 v = DevicePropertyText(c, QStringLiteral("Module"), "", name, v);
@@ -182,7 +199,8 @@ void TFormReportKAVPanel::AddZoneSection()
     };
     static constexpr TZoneRow kRows[] = {
         {"QRSubDetailZoneDetector", "Detector", "Zone", QELT_TR_NOOP("Detector"), TSensorReading::srFirst, true},
-        {"QRSubDetailZoneSecDetector", "Detector", "SecZone", QELT_TR_NOOP("Detector"), TSensorReading::srSecond, true},
+        {"QRSubDetailZoneSecDetector", "Detector", "SecZone", QELT_TR_NOOP("Detector"), TSensorReading::srSecond,
+         true},
         {"QRSubDetailZoneModule", "Module", "Zone", QELT_TR_NOOP("Module"), TSensorReading::srFirst, false},
     };
     QString walk;
@@ -199,8 +217,8 @@ void TFormReportKAVPanel::AddZoneSection()
         row.BeforePrint = [r](TReportPrintContext &c) { return InZone(c, r.Set, r.Field); };
         MemberRow(row, r.Group, Text(r.Set), kLoop);
         row.Find(row.Name + QStringLiteral("Model"))->Printed([this, r](TReportPrintContext &c, QString &v) {
-            v = RemoveModelPrefixes(r.Detector ? ZoneModelText(v, r.Reading, Value(c, r.Set, "DeviceType"), fEdition)
-                                               : v);
+            v = RemoveModelPrefixes(
+                r.Detector ? ZoneModelText(v, r.Reading, Value(c, r.Set, "DeviceType"), fEdition) : v);
         });
         row.Find(row.Name + QStringLiteral("Type"))->Printed([this, r](TReportPrintContext &c, QString &v) {
             v = OnTranslate(DeviceTypeText(c, Text(r.Set)));
@@ -224,15 +242,20 @@ void TFormReportKAVPanel::AddUserKeySection()
         return true;
     };
     key.Label(0, 8, QStringLiteral(QELT_TR_NOOP("User Key"))).Bold().Size(12);
-    key.Field(TReportFont{QStringLiteral("Arial"), 12, true}.TextWidth(TranslateText(QStringLiteral("User Key"))) + 15, 8,
-              QStringLiteral("Id")).Bold().Size(12);
+    key.Field(TReportFont{QStringLiteral("Arial"), 12, true}.TextWidth(TranslateText(QStringLiteral("User Key")))
+                  + 15,
+              8, QStringLiteral("Id"))
+        .Bold()
+        .Size(12);
     key.Label(0, 30, QStringLiteral(QELT_TR_NOOP("Operation"))).Bold();
     key.Label(100, 30, QStringLiteral(QELT_TR_NOOP("Function"))).Bold();
     key.Field(180, 30, QStringLiteral("UserKeyFunction")).Translated();
-    Heads(key, 30 + kLine + 4, {{QELT_TR_NOOP("Correlation"), 0}, {QELT_TR_NOOP("Description"), 100},
-                                {QELT_TR_NOOP("Type"), 500}}, "UserKey");
+    Heads(key, 30 + kLine + 4,
+          {{QELT_TR_NOOP("Correlation"), 0}, {QELT_TR_NOOP("Description"), 100}, {QELT_TR_NOOP("Type"), 500}},
+          "UserKey");
 
-    TReportBand &rows = def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailUserKeyCorrelation"), kLine + 1);
+    TReportBand &rows =
+        def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailUserKeyCorrelation"), kLine + 1);
     rows.DataSet = QStringLiteral("Correlation");
     rows.Master = key.Name;
     rows.BeforePrint = [this](TReportPrintContext &c) {
@@ -241,13 +264,17 @@ void TFormReportKAVPanel::AddUserKeySection()
     };
     rows.Field(0, 1, QStringLiteral("Number"));
     rows.Field(100, 1, QStringLiteral("Description")).Translated();
-    rows.Label(500, 1, QString()).Named(QStringLiteral("QRLabelUserKeyType")).Printed([this](TReportPrintContext &c, QString &v) {
-        const int n = Value(c, "Correlation", "Number").toInt();
-        const bool group = InCorrelationSet(fKeyGroups, n);
-        const bool devices = InCorrelationSet(fKeyDevices, n);
-        const char *type = group && devices ? QELT_TR_NOOP("Members + Group") : group ? QELT_TR_NOOP("Group") : QELT_TR_NOOP("Members");
-        v = TranslateText(Text(type)); // QELT_TR_NOOP
-    });
+    rows.Label(500, 1, QString())
+        .Named(QStringLiteral("QRLabelUserKeyType"))
+        .Printed([this](TReportPrintContext &c, QString &v) {
+            const int n = Value(c, "Correlation", "Number").toInt();
+            const bool group = InCorrelationSet(fKeyGroups, n);
+            const bool devices = InCorrelationSet(fKeyDevices, n);
+            const char *type = group && devices ? QELT_TR_NOOP("Members + Group")
+                               : group          ? QELT_TR_NOOP("Group")
+                                                : QELT_TR_NOOP("Members");
+            v = TranslateText(Text(type)); // QELT_TR_NOOP
+        });
     Closing(def, rows.Name, "Correlation");
 }
 
@@ -259,30 +286,35 @@ void TFormReportKAVPanel::AddCorrelationSection()
     corr.Field(0, 8, QStringLiteral("Description")).Bold().Size(11);
     const auto reset = [this](TReportPrintContext &c) {
         const int n = c.DataSet(kavcorr::Correlations).AsString(QStringLiteral("Number")).toInt();
-        return InCorrelationSet(fResetActivate, n) ? QELT_TR_NOOP("Activate")
+        return InCorrelationSet(fResetActivate, n)  ? QELT_TR_NOOP("Activate")
                : InCorrelationSet(fResetRestore, n) ? QELT_TR_NOOP("Restore")
                                                     : nullptr;
     };
     // Each value right of its caption as the caption measures.
     const TReportFont bold{QStringLiteral("Arial"), 10, true};
     double x = 300;
-    for (const auto &[caption, field] : {std::pair{QELT_TR_NOOP("Activation Count: "), "ActivationCount"},
-                                         std::pair{QELT_TR_NOOP("Delay: "), "Delay"},
-                                         std::pair{QELT_TR_NOOP("InSuiteSignalSilence: "), "InSuiteSignalSilence"}}) {
+    for (const auto &[caption, field] :
+         {std::pair{QELT_TR_NOOP("Activation Count: "), "ActivationCount"},
+          std::pair{QELT_TR_NOOP("Delay: "), "Delay"},
+          std::pair{QELT_TR_NOOP("InSuiteSignalSilence: "), "InSuiteSignalSilence"}}) {
         corr.Label(x, 10, Text(caption)).Bold();
         x += bold.TextWidth(TranslateText(Text(caption))) + 4; // QELT_TR_NOOP
         corr.Field(x, 10, Text(field));
         x += 50;
     }
-    corr.Label(x, 10, QStringLiteral(QELT_TR_NOOP("Reset Option:"))).Bold().Named(QStringLiteral("QRLabelResetOption"))
+    corr.Label(x, 10, QStringLiteral(QELT_TR_NOOP("Reset Option:")))
+        .Bold()
+        .Named(QStringLiteral("QRLabelResetOption"))
         .Printed([reset](TReportPrintContext &c, QString &v) {
             if (!reset(c))
                 v.clear();
         });
-    corr.Label(x + bold.TextWidth(TranslateText(QStringLiteral("Reset Option:"))) + 6, 10, QString()).Named(QStringLiteral("QRLabelResetOptionValue")).Printed([reset](TReportPrintContext &c, QString &v) {
-        const char *option = reset(c);
-        v = option ? TranslateText(Text(option)) : QString(); // QELT_TR_NOOP
-    });
+    corr.Label(x + bold.TextWidth(TranslateText(QStringLiteral("Reset Option:"))) + 6, 10, QString())
+        .Named(QStringLiteral("QRLabelResetOptionValue"))
+        .Printed([reset](TReportPrintContext &c, QString &v) {
+            const char *option = reset(c);
+            v = option ? TranslateText(Text(option)) : QString(); // QELT_TR_NOOP
+        });
 
     TReportBand &group = def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailCorrMembers"), kLine + 24);
     group.DataSet = kavcorr::Members;
@@ -315,7 +347,8 @@ void TFormReportKAVPanel::AddCorrelationSection()
         row.Field(kMessage1X, 1, QStringLiteral("MessageLine1")).Wrapped(165);
         row.Field(kMessage2X, 1, QStringLiteral("MessageLine2")).Wrapped(165);
     }
-    TReportBand &events = def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailCorrSystemEvent"), kLine + 2);
+    TReportBand &events =
+        def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailCorrSystemEvent"), kLine + 2);
     events.DataSet = kavcorr::SystemEvents;
     events.Master = group.Name;
     events.Label(kGroupX, 1, QStringLiteral(QELT_TR_NOOP("Events")));
@@ -340,8 +373,8 @@ void TFormReportKAVPanel::AddClosingSections()
     static constexpr const char *kAnnunciators[] = {QELT_TR_NOOP("Annunciators")};
     static constexpr const char *kNAC[] = {QELT_TR_NOOP("NAC")};
     // clang-format on
-    TReportBand &annunciators = AddConvTable(def, QStringLiteral("QRSubDetailAnnunciator"), QStringLiteral("Annunciator"),
-                                             kAnnunciators, kAnnunciatorColumns);
+    TReportBand &annunciators = AddConvTable(def, QStringLiteral("QRSubDetailAnnunciator"),
+                                             QStringLiteral("Annunciator"), kAnnunciators, kAnnunciatorColumns);
     TReportBand &aHead = *def.FindBand(annunciators.Name + QStringLiteral("Header"));
     HeadRow(aHead, aHead.Height - kLine - 4, kAnnunciatorHeads);
     def.AddBand(TBandKind::bkFooter, QStringLiteral("QRBandAnnunciatorFooter"), 8).Master = annunciators.Name;
@@ -349,11 +382,14 @@ void TFormReportKAVPanel::AddClosingSections()
     TReportBand &printer = Once(def, "QRSubDetailPrinter", 2 * kLine + 24);
     printer.Label(0, 8, QStringLiteral(QELT_TR_NOOP("Printer / VQB"))).Bold().Size(12);
     printer.Label(8, 32, QStringLiteral(QELT_TR_NOOP("Device Type:")));
-    printer.Field(TReportFont{}.TextWidth(TranslateText(QStringLiteral("Device Type:"))) + 8 + 15, 32, QStringLiteral("Device_Type"))
+    printer
+        .Field(TReportFont{}.TextWidth(TranslateText(QStringLiteral("Device Type:"))) + 8 + 15, 32,
+               QStringLiteral("Device_Type"))
         .Named(QStringLiteral("QRDBTextPrinterType"))
         .Printed([this](TReportPrintContext &, QString &v) { v = PrinterTypeText(v); });
 
-    TReportBand &nacs = AddConvTable(def, QStringLiteral("QRSubDetailNAC"), QStringLiteral("NACZone"), kNAC, kNACColumns);
+    TReportBand &nacs =
+        AddConvTable(def, QStringLiteral("QRSubDetailNAC"), QStringLiteral("NACZone"), kNAC, kNACColumns);
     nacs.BeforePrint = [this](TReportPrintContext &c) {
         const int n = Value(c, "NACZone", "Number").toInt();
         return !(n == 3 && fNAC1ClassA) && !(n == 4 && fNAC2ClassA);

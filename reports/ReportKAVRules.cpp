@@ -59,8 +59,8 @@ TCorrelationBits CorrelationBits(const QString &aHex, const QString &aWhat)
     TCorrelationBits bits;
     const QString text = aHex.trimmed();
     if (!kHex.match(text).hasMatch()) {
-        qWarning().noquote() << QStringLiteral("The correlation set %1 of %2 is not hexadecimal; read as empty")
-                                    .arg(aHex, aWhat);
+        qWarning().noquote()
+            << QStringLiteral("The correlation set %1 of %2 is not hexadecimal; read as empty").arg(aHex, aWhat);
         return bits;
     }
     const TBitArrayHelper helper(text.toLatin1(), kReportCorrelations);
@@ -107,7 +107,8 @@ QString MultiSensorInputModel(const QString &aStripped, TSensorReading aReading,
     return IsHeatDeviceType(aDeviceType) ? aStripped + QStringLiteral("-HEAT") : aStripped;
 }
 
-QString ZoneModelText(const QString &aModel, TSensorReading aReading, const QString &aDeviceType, TChannel aEdition)
+QString ZoneModelText(const QString &aModel, TSensorReading aReading, const QString &aDeviceType,
+                      TChannel aEdition)
 {
     if (!aModel.contains(QLatin1String("KOVB")) && !aModel.contains(QLatin1String("KOVA"))
         && !aModel.contains(QLatin1String("QYX")))
@@ -138,7 +139,7 @@ QString SilenceTimerText(const QString &aValue)
     const QString text = aValue.trimmed();
     // "off" in any letter case is the value "Off" (the panel's own documents store it in lower case).
     return text.compare(QLatin1String("Off"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Off")
-                                                                         : text + QStringLiteral(" minutes");
+                                                                        : text + QStringLiteral(" minutes");
 }
 
 bool IsModelWithoutMapping(const QString &aModel)

@@ -35,7 +35,8 @@ QString MultiSensorInputModel(const QString &aStripped, TSensorReading aReading,
 // A detector's model text in the zone section ("Primary" for its own zone, "Secondary" for its
 // second zone): aModel is the stored model, aDeviceType the row's DeviceType, aEdition names the
 // device type.
-QString ZoneModelText(const QString &aModel, TSensorReading aReading, const QString &aDeviceType, TChannel aEdition);
+QString ZoneModelText(const QString &aModel, TSensorReading aReading, const QString &aDeviceType,
+                      TChannel aEdition);
 
 // True when the stored model and device type give a detector an operation (a heat-supervised
 // "KOVA_VQ12" or "QYX_VQ23"); the operation columns print "N/A" otherwise.

@@ -128,7 +128,7 @@ public:
         : fDef(aDef), fData(aData), fOptions(aOptions)
     {
         fShadeColor = aOptions.ShadeColor.isValid() ? aOptions.ShadeColor
-                                                   : QGuiApplication::palette().color(QPalette::Button);
+                                                    : QGuiApplication::palette().color(QPalette::Button);
     }
 
     TReportPages Run()
@@ -385,7 +385,8 @@ private:
         for (TPageFill &f : image.Fills)
             f.Rect.translate(0, line);
         image.Height += line;
-        image.Texts.insert(image.Texts.begin(), {QRectF(0, 0, width, line), text, font, QColor(Qt::black), Qt::AlignLeft});
+        image.Texts.insert(image.Texts.begin(),
+                           {QRectF(0, 0, width, line), text, font, QColor(Qt::black), Qt::AlignLeft});
     }
 
     // The data set a band's fields read when they name none.
@@ -410,7 +411,8 @@ private:
         case TSystemData::sdDate: return LocalShortDateText(fOptions.Now.date());
         case TSystemData::sdTime: return LocalLongTimeText(fOptions.Now.time());
         case TSystemData::sdDateTime:
-            return LocalShortDateText(fOptions.Now.date()) + QLatin1Char(' ') + LocalLongTimeText(fOptions.Now.time());
+            return LocalShortDateText(fOptions.Now.date()) + QLatin1Char(' ')
+                   + LocalLongTimeText(fOptions.Now.time());
         case TSystemData::sdPageNumber: return QString::number(PageNumber());
         case TSystemData::sdReportTitle: return fPages.Title;
         }
@@ -457,15 +459,16 @@ private:
                 continue;
             }
             QString text = ElementText(band, e);
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                .replace(QLatin1Char('\r'), QLatin1Char('\n'));
             QStringList lines;
             for (const QString &line : text.split(QLatin1Char('\n')))
                 lines << (e.WordWrap ? WrapLine(line, e.Font, e.Rect.width()) : QStringList{line});
             const double lineHeight = e.Font.LineHeight();
             for (int i = 0; e.Background.isValid() && i < lines.size(); ++i) {
                 const double width = e.Rect.width() > 0 ? e.Rect.width() : e.Font.TextWidth(lines[i]);
-                image.Fills.push_back({QRectF(e.Rect.left(), e.Rect.top() + i * lineHeight, width, lineHeight),
-                                       e.Background});
+                image.Fills.push_back(
+                    {QRectF(e.Rect.left(), e.Rect.top() + i * lineHeight, width, lineHeight), e.Background});
             }
             for (int i = 0; i < lines.size(); ++i) {
                 const double width = e.Rect.width() > 0 ? e.Rect.width() : e.Font.TextWidth(lines[i]);
@@ -747,7 +750,12 @@ private:
             page.Fills.push_back({f.Rect.translated(at), f.Color});
         for (const TPageLine &l : image.Lines)
             page.Lines.push_back({l.Line.translated(at), l.Color, l.Width});
-        TPrintedBand band{image.Name, int(page.Texts.size()), int(image.Texts.size()), image.Shaded, y, image.Height,
+        TPrintedBand band{image.Name,
+                          int(page.Texts.size()),
+                          int(image.Texts.size()),
+                          image.Shaded,
+                          y,
+                          image.Height,
                           image.Opens ? image.Opens->Level : 0};
         if (image.Opens)
             image.Opens->Placed = true;
@@ -770,19 +778,19 @@ private:
     QColor fShadeColor;
     TReportPages fPages;
     const TReportBand *fBand = nullptr;
-    std::map<QString, QString> fGroupKeys; // the open groups: header band → its key
-    std::set<QString> fMasters;            // the bands that sub-detail bands name as their master
-    std::vector<std::shared_ptr<TFrame>> fFrames; // the data bands printing their rows, outermost first
+    std::map<QString, QString> fGroupKeys;            // the open groups: header band → its key
+    std::set<QString> fMasters;                       // the bands that sub-detail bands name as their master
+    std::vector<std::shared_ptr<TFrame>> fFrames;     // the data bands printing their rows, outermost first
     std::vector<std::shared_ptr<TSection>> fSections; // the open sections of rows, outermost first
-    bool fMarkContinued = false;                  // printing a repeated header without a continued band
-    std::vector<TQueued> fPending;                // bands waiting to be placed together
-    int fHold = 0;                                // > 0 while a band's child bands print
+    bool fMarkContinued = false;                      // printing a repeated header without a continued band
+    std::vector<TQueued> fPending;                    // bands waiting to be placed together
+    int fHold = 0;                                    // > 0 while a band's child bands print
     double fY = 0;
     double fFooterTop = 0;
     std::vector<QLineF> fFooterRules; // OpeningRules
-    double fBodyTop = 0; // below this page's headers
-    bool fFixed = false; // placing headers or footers: no page break
-    bool fFresh = true;  // nothing placed below the headers of this page yet
+    double fBodyTop = 0;              // below this page's headers
+    bool fFixed = false;              // placing headers or footers: no page break
+    bool fFresh = true;               // nothing placed below the headers of this page yet
     bool fBandStarted = false;
     int fShadeCount = 0;
 };

@@ -93,15 +93,19 @@ TFormReportPLMPanel::TFormReportPLMPanel(TReportContext &aContext) : TBandReport
     AddConvPanelData(def, kInfo, kOperation, kContact);
     AddConvTable(def, QStringLiteral("QRSubDetailNACZone"), QStringLiteral("NACZone"), kNACZones, kNACColumns);
 
-    TReportBand &idc = AddConvTable(def, QStringLiteral("QRSubDetailIDCZone"), QStringLiteral("IDCZone"), kIDCZones, kIDCColumns);
+    TReportBand &idc =
+        AddConvTable(def, QStringLiteral("QRSubDetailIDCZone"), QStringLiteral("IDCZone"), kIDCZones, kIDCColumns);
     constexpr double kSecondLine = 19;
     for (const TConvColumn &item : kIDCSecondLine) {
         TReportElement &caption = idc.Label(item.X, kSecondLine, QString::fromUtf8(item.Caption)).Size(9);
         // The value clear of its caption however wide that prints.
-        const double valueX = item.X + std::max(item.Width, caption.Font.TextWidth(TranslateText(caption.Text)) + 4); // QELT_TR_NOOP
+        const double valueX =
+            item.X + std::max(item.Width, caption.Font.TextWidth(TranslateText(caption.Text)) + 4); // QELT_TR_NOOP
         if (QLatin1String(item.Field) == QLatin1String("Coder")) {
-            idc.Label(valueX, kSecondLine, QString()).Size(9).Named(QStringLiteral("QRLabelCoder")).Printed(
-                [](TReportPrintContext &c, QString &value) {
+            idc.Label(valueX, kSecondLine, QString())
+                .Size(9)
+                .Named(QStringLiteral("QRLabelCoder"))
+                .Printed([](TReportPrintContext &c, QString &value) {
                     QStringList coders;
                     for (const char *coder : kCoders)
                         coders << c.DataSet(QStringLiteral("IDCZone")).AsString(QString::fromLatin1(coder));
@@ -119,7 +123,8 @@ TFormReportPLMPanel::TFormReportPLMPanel(TReportContext &aContext) : TBandReport
     TReportBand &dialer = def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailDialer"), 0);
     dialer.Height = AddConvDaylightSaving(dialer, AddConvDialerRows(dialer, 8, kDialer), cvPlain) + 6;
     AddConvAccounts(def, QStringLiteral("QRSubDetailAccount"), QStringLiteral("Account"));
-    AddConvTable(def, QStringLiteral("QRSubDetailSystemEvent"), QStringLiteral("SystemEvent"), kSystemEvents, kEventColumns);
+    AddConvTable(def, QStringLiteral("QRSubDetailSystemEvent"), QStringLiteral("SystemEvent"), kSystemEvents,
+                 kEventColumns);
     AddConvTable(def, QStringLiteral("QRSubDetailIDCEvent"), QStringLiteral("IDCEvent"), kIDCEvents,
                  std::span(kEventColumns).first(6));
     AddConvTable(def, QStringLiteral("QRSubDetailNACEvent"), QStringLiteral("NACEvent"), kNACEvents,

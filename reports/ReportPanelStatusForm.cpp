@@ -78,8 +78,9 @@ void ColourStatusValues(TReportBand &band, TReportPrintContext &c, const QString
 {
     for (TReportElement &e : band.Elements)
         if (e.Kind == TElementKind::ekField && e.Background.isValid())
-            e.Background = c.DataSet(dataSet).AsString(e.Text).toUpper() == QLatin1String("YES") ? QColor(Qt::red)
-                                                                                              : QColor(Qt::white);
+            e.Background = c.DataSet(dataSet).AsString(e.Text).toUpper() == QLatin1String("YES")
+                               ? QColor(Qt::red)
+                               : QColor(Qt::white);
 }
 
 } // namespace
@@ -94,10 +95,12 @@ TFormReportPanelStatus::TFormReportPanelStatus(TReportContext &aContext) : TBand
 
     TReportBand &title = def.AddBand(TBandKind::bkTitle, QStringLiteral("QRBandTitle"), 64);
     AddTitleAndDate(title, width, 6);
-    title.Label(0, 36, QString()).Named(QStringLiteral("QRlblProjectName")).Printed([this](TReportPrintContext &, QString &value) {
-        value = TranslateText(QString::fromLatin1(kProjectCaption)); // QELT_TR_NOOP
-        value.replace(QStringLiteral("%s"), fProjectName);
-    });
+    title.Label(0, 36, QString())
+        .Named(QStringLiteral("QRlblProjectName"))
+        .Printed([this](TReportPrintContext &, QString &value) {
+            value = TranslateText(QString::fromLatin1(kProjectCaption)); // QELT_TR_NOOP
+            value.replace(QStringLiteral("%s"), fProjectName);
+        });
     title.Line(0, 60, width, 60);
 
     // The panel block: captions at the left, values at the edge set when printing starts.
@@ -107,7 +110,8 @@ TFormReportPanelStatus::TFormReportPanelStatus(TReportContext &aContext) : TBand
     double y = 8 + kLine;
     for (const TStatusItem &item : kPanelItems) {
         panel.Label(8, y, Text(item.Caption)).Bold().Named(QStringLiteral("QRLabel") + Text(item.Field));
-        TReportElement &value = panel.Field(0, y, Text(item.Field)).Named(QStringLiteral("QRDBText") + Text(item.Field));
+        TReportElement &value =
+            panel.Field(0, y, Text(item.Field)).Named(QStringLiteral("QRDBText") + Text(item.Field));
         if (item.Translated)
             value.Printed(OnStatusText);
         y += kLine;
@@ -178,8 +182,9 @@ TFormReportPanelStatus::TFormReportPanelStatus(TReportContext &aContext) : TBand
     };
     table(QStringLiteral("QRSubDetailNAC"), QStringLiteral("StatusNAC"), nullptr, kNACColumns,
           &TFormReportPanelStatus::NACCnt, &TFormReportPanelStatus::fNumNAC);
-    table(QStringLiteral("QRSubDetailIDC"), QStringLiteral("StatusIDC"), QELT_TR_NOOP("Initiating Device Circuits"),
-          kIDCColumns, &TFormReportPanelStatus::IDCCnt, &TFormReportPanelStatus::fNumIDC);
+    table(QStringLiteral("QRSubDetailIDC"), QStringLiteral("StatusIDC"),
+          QELT_TR_NOOP("Initiating Device Circuits"), kIDCColumns, &TFormReportPanelStatus::IDCCnt,
+          &TFormReportPanelStatus::fNumIDC);
     AddPageNumberFooter(def);
 }
 

@@ -83,10 +83,12 @@ void PanelList(TReportDefinition &def, const QString &name, const QString &maste
 
 QString ProjectCommentLines(const QString &aComment, int aWidth)
 {
-    if (aComment.contains(kCommentBreak) || aComment.contains(QLatin1Char('\n')) || aComment.contains(QLatin1Char('\r'))) {
+    if (aComment.contains(kCommentBreak) || aComment.contains(QLatin1Char('\n'))
+        || aComment.contains(QLatin1Char('\r'))) {
         QString text = aComment;
         text.replace(kCommentBreak, QStringLiteral("\n"));
-        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     if (aWidth <= 0)
         return aComment;
@@ -127,7 +129,9 @@ TFormReportProject::TFormReportProject(TReportContext &aContext) : TBandReport(a
     site.BeforePrint = [](TReportPrintContext &c) { return Named(c, "Region") && Named(c, "Site"); };
 
     PanelList(def, QStringLiteral("QRSubDetailPanel"), site.Name, QStringLiteral("Panel"), 64,
-              [](TReportPrintContext &c) { return Named(c, "Region") && Named(c, "Site") && HasRows(c, "Panel"); });
+              [](TReportPrintContext &c) {
+                  return Named(c, "Region") && Named(c, "Site") && HasRows(c, "Panel");
+              });
     // A panel of a region but of no site: one line, the site's (only) panel.
     PanelList(def, QStringLiteral("QRSubDetailRegionPanel"), site.Name, QString(), 48, [](TReportPrintContext &c) {
         return Named(c, "Region") && HasRows(c, "Site") && !Named(c, "Site") && HasRows(c, "Panel");

@@ -59,7 +59,10 @@ TFormReportREL::TFormReportREL(TReportContext &aContext) : TBandReport(aContext)
     const double width = def.BodyWidth();
 
     TReportBand &header = def.AddBand(TBandKind::bkPageHeader, QStringLiteral("QRBandPageHeader"), 92);
-    header.Label(0, 0, QStringLiteral(QELT_TR_NOOP("Releasing Report"))).Bold().Size(16).Named(QStringLiteral("QRlblTitle"));
+    header.Label(0, 0, QStringLiteral(QELT_TR_NOOP("Releasing Report")))
+        .Bold()
+        .Size(16)
+        .Named(QStringLiteral("QRlblTitle"));
     header.Label(0, 34, QStringLiteral(QELT_TR_NOOP("Project:"))).Bold();
     header.Label(70, 34, QString()).Named(QStringLiteral("QRlblProjectName"));
     header.Label(0, 52, QStringLiteral(QELT_TR_NOOP("Panel:"))).Bold();
@@ -163,8 +166,10 @@ void TFormReportREL::BuildRows()
     TCorrelationBits activate, restore;
     TClientDataSet &events = fData.Get(QStringLiteral("SystemEvent"));
     if (events.Locate(QStringLiteral("ID"), QStringLiteral("3003"))) {
-        activate = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN1")), QStringLiteral("system event 3003"));
-        restore = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN2")), QStringLiteral("system event 3003"));
+        activate = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN1")),
+                                   QStringLiteral("system event 3003"));
+        restore = CorrelationBits(events.AsString(QStringLiteral("CorrelationIN2")),
+                                  QStringLiteral("system event 3003"));
     }
 
     TClientDataSet &loops = fData.Get(QStringLiteral("Loop"));
@@ -201,7 +206,7 @@ void TFormReportREL::BuildRows()
                     continue;
                 const QString reset = InCorrelationSet(activate, number)  ? QStringLiteral("Activate")
                                       : InCorrelationSet(restore, number) ? QStringLiteral("Restore")
-                                                                           : QStringLiteral("None");
+                                                                          : QStringLiteral("None");
                 rows.Add(QStringLiteral("QRBandCorrelation"),
                          {correlations.AsString(QStringLiteral("Number")),
                           correlations.AsString(QStringLiteral("ActivationCount")),

@@ -16,8 +16,7 @@ TChannel TReportContext::CurrentEdition() const
 
 TReportRegistry::TReportRegistry(TReportWindows &aWindows, TReportContext aContext)
     : fWindows(aWindows), fContext(std::move(aContext))
-{
-}
+{}
 
 TReportRegistry::~TReportRegistry() = default;
 

@@ -135,7 +135,6 @@ public:
     std::unique_ptr<TBandReport> MakeReport(const TReportRequest &aRequest);
 
 private:
-
     TReportWindows &fWindows;
     TReportContext fContext;
     std::map<TReportForm, TReportBuilder> fBuilders;

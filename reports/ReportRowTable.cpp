@@ -20,7 +20,8 @@ void TReportRowTable::Add(const QString &aKind, std::initializer_list<QString> a
     fTable->Rows.push_back(std::move(row));
 }
 
-TReportBand &KindBand(TReportDefinition &aDefinition, const QString &aDataSet, const QString &aKind, double aHeight)
+TReportBand &KindBand(TReportDefinition &aDefinition, const QString &aDataSet, const QString &aKind,
+                      double aHeight)
 {
     TReportBand &band = aDefinition.AddBand(TBandKind::bkDetail, aKind, aHeight);
     band.BeforePrint = [aDataSet, aKind](TReportPrintContext &c) {

@@ -26,4 +26,5 @@ private:
 };
 
 // A detail band over aDataSet that prints only the rows of aKind.
-TReportBand &KindBand(TReportDefinition &aDefinition, const QString &aDataSet, const QString &aKind, double aHeight);
+TReportBand &KindBand(TReportDefinition &aDefinition, const QString &aDataSet, const QString &aKind,
+                      double aHeight);

@@ -112,7 +112,8 @@ QByteArray ReportToRtf(const TReportPages &pages)
                + QByteArray::number(c.blue()) + ';';
     out += "}\n";
     const QSizeF paper = pages.PageSize;
-    out += "\\paperw" + QByteArray::number(Twips(paper.width())) + "\\paperh" + QByteArray::number(Twips(paper.height()));
+    out += "\\paperw" + QByteArray::number(Twips(paper.width())) + "\\paperh"
+           + QByteArray::number(Twips(paper.height()));
     const QByteArray margin = QByteArray::number(Twips(pages.Margin));
     out += "\\margl" + margin + "\\margr" + margin + "\\margt" + margin + "\\margb" + margin;
     if (pages.Orientation == TReportOrientation::roLandscape)

@@ -89,8 +89,10 @@ TFormReportUser::TFormReportUser(TReportContext &aContext) : TBandReport(aContex
     // The user's projects on one line: a blank, then every name deciphered, joined by ", ".
     TReportBand &projects = def.AddBand(TBandKind::bkSubDetail, QStringLiteral("QRSubDetailProject"), 20);
     projects.Master = user.Name;
-    projects.Label(32, 1, QString()).Named(QStringLiteral("QRMemoProjects")).Wrapped(width - 48).Printed(
-        [](TReportPrintContext &c, QString &value) {
+    projects.Label(32, 1, QString())
+        .Named(QStringLiteral("QRMemoProjects"))
+        .Wrapped(width - 48)
+        .Printed([](TReportPrintContext &c, QString &value) {
             QStringList names;
             TClientDataSet &rows = c.DataSet(QStringLiteral("UserProj"));
             for (; !rows.Eof(); rows.Next())
@@ -105,7 +107,8 @@ void TFormReportUser::SetFileName(const QString &aFileName)
     BeginDataFile(aFileName);
     fData.Close(QStringLiteral("User"));
     TUsersFileReader file(aFileName);
-    TUsersDocumentProvider &provider = fContext.Users ? *fContext.Users : static_cast<TUsersDocumentProvider &>(file);
+    TUsersDocumentProvider &provider =
+        fContext.Users ? *fContext.Users : static_cast<TUsersDocumentProvider &>(file);
     QByteArray plain;
     QString error;
     if (!provider.UsersDocument(plain, error))

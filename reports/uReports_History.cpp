@@ -89,7 +89,8 @@ void TReports_History::AddRecord(std::span<const std::uint8_t> aEvent, int aTrou
         if (aTroubleBit >= 0)
             record->Set_Status(record->Get_Status() + QLatin1Char(' ') + TroubleText(aTroubleBit, loop, address));
         record->Set_Address(loop > 0 ? address + 1 : address);
-        const QByteArray message(reinterpret_cast<const char *>(aEvent.data()) + kMessageOffset, kMessageFieldBytes);
+        const QByteArray message(reinterpret_cast<const char *>(aEvent.data()) + kMessageOffset,
+                                 kMessageFieldBytes);
         record->Set_Message(XMLStorableText(FixedTextToString(message)));
         record->Set_Loop(loop);
         const QDate date(int(ReadRecordField(aEvent, kYear)), int(ReadRecordField(aEvent, kMonth)),

@@ -75,8 +75,7 @@ QString COLifeLeftText(int aMode, int aIndex)
     return more(12 * aIndex - 60);
 }
 
-TReports_Sensitivity::TReports_Sensitivity()
-    : TReportDataOf(kClass, GetEmptySensitivityXML, LoadReportSensitivity)
+TReports_Sensitivity::TReports_Sensitivity() : TReportDataOf(kClass, GetEmptySensitivityXML, LoadReportSensitivity)
 {}
 
 void TReports_Sensitivity::FromStream(const QByteArray &aStream)
@@ -87,7 +86,8 @@ void TReports_Sensitivity::FromStream(const QByteArray &aStream)
         const std::span<const std::uint8_t> device = ReplyRecord(aStream, at, kRecordBytes);
         record->Set_Dirty(qint32(ReadRecordField(device, kDirty)));
         record->Set_Sensitivity(SensitivityName(ReadRecordField(device, kSensitivity)));
-        record->Set_Message(XMLStorableText(FixedTextToString(aStream.mid(at + kMessageOffset, kMessageFieldBytes))));
+        record->Set_Message(
+            XMLStorableText(FixedTextToString(aStream.mid(at + kMessageOffset, kMessageFieldBytes))));
         record->Set_Address(qint32(ReadRecordField(device, kAddress)) + 1);
         record->Set_Loop(qint32(ReadRecordField(device, kLoop)));
         const int hardware = int(ReadRecordField(device, kHardwareType));

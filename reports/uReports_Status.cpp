@@ -34,7 +34,8 @@ void TReports_DeviceStatus::FromStream(const QByteArray &aStream)
         if (loop > kLastLoop)
             continue;
         const int address = int(ReadRecordField(device, kAddress)) + 1;
-        const QString message = XMLStorableText(FixedTextToString(aStream.mid(at + kMessageOffset, kMessageFieldBytes)));
+        const QString message =
+            XMLStorableText(FixedTextToString(aStream.mid(at + kMessageOffset, kMessageFieldBytes)));
         const quint32 state = ReadRecordField(device, kState);
         for (int bit = 0; bit < kExaminedStateBits; ++bit) {
             if ((state & (quint32(1) << bit)) == 0)

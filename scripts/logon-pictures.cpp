@@ -102,7 +102,8 @@ QImage Indexed(const QImage &aPicture)
         for (int x = 0; x < aPicture.width(); ++x)
             ++counts[aPicture.pixel(x, y)];
     QList<QRgb> colours = counts.keys();
-    std::sort(colours.begin(), colours.end(), [&](QRgb a, QRgb b) { return counts[a] != counts[b] ? counts[a] > counts[b] : a < b; });
+    std::sort(colours.begin(), colours.end(),
+              [&](QRgb a, QRgb b) { return counts[a] != counts[b] ? counts[a] > counts[b] : a < b; });
     if (colours.size() > 256)
         colours.resize(256);
     const auto nearest = [&](QRgb aColour) {

@@ -56,7 +56,16 @@ using ITraining::IXMLTraining;
 using ITraining::LoadTraining;
 
 // The kinds of command the player knows, in the order of their names.
-enum class TMacroCommandKind { Blink, Delay, DisplayLine1, DisplayLine2, PlaySoundFile, PressButton, Narrate, Unknown };
+enum class TMacroCommandKind {
+    Blink,
+    Delay,
+    DisplayLine1,
+    DisplayLine2,
+    PlaySoundFile,
+    PressButton,
+    Narrate,
+    Unknown
+};
 
 // The kind of a command name, matched case-sensitively; Unknown for any other name.
 TMacroCommandKind MacroCommandKind(const QString &aName);

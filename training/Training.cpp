@@ -237,8 +237,7 @@ void TTraining::RunCommand(int aCommandNum)
         if (OnNarrateCommand)
             OnNarrateCommand(param(0), MacroBool(param(1)));
         break;
-    case TMacroCommandKind::Unknown:
-        break;
+    case TMacroCommandKind::Unknown: break;
     }
 }
 

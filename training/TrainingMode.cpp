@@ -229,8 +229,8 @@ void TTrainingMode::NewMacro()
         return;
     }
     if (QFileInfo::exists(file)) {
-        if (fEnv.Prompt.Ask(TranslateText(QStringLiteral("Are you sure to erase existing file?")), false) !=
-            TPromptAnswer::paYes)
+        if (fEnv.Prompt.Ask(TranslateText(QStringLiteral("Are you sure to erase existing file?")), false)
+            != TPromptAnswer::paYes)
             return;
         if (!QFile::remove(file)) {
             fEnv.Prompt.Error(TranslateText(QStringLiteral("Cannot delete %1.")).arg(file));
@@ -340,13 +340,13 @@ void TTrainingMode::StopMacro()
 void TTrainingMode::ShowMacroEditor()
 {
     fEnv.View.CloseMacroEditor();
-    fEditor = std::make_unique<TRecordMacroModel>(TRecordMacroDeps{
-        .Training = *fTraining,
-        .Prompt = fEnv.Prompt,
-        .SoundFolder = fEnv.Files.SoundFolder(),
-        .PickSoundFile = [this](const QString &aStart) { return fEnv.View.PickSoundFile(aStart); },
-        .ChooseCommand = [this] { return fEnv.View.ChooseMacroCommand(); },
-        .Narrator = fNarrator.get()});
+    fEditor = std::make_unique<TRecordMacroModel>(
+        TRecordMacroDeps{.Training = *fTraining,
+                         .Prompt = fEnv.Prompt,
+                         .SoundFolder = fEnv.Files.SoundFolder(),
+                         .PickSoundFile = [this](const QString &aStart) { return fEnv.View.PickSoundFile(aStart); },
+                         .ChooseCommand = [this] { return fEnv.View.ChooseMacroCommand(); },
+                         .Narrator = fNarrator.get()});
     fEnv.View.ShowMacroEditor(*fEditor);
     fEnv.View.ShowNarrator();
     fNarrator->SetEditable(true);
@@ -452,7 +452,8 @@ void TTrainingMode::PressFaciaButton(const QString &aName)
                 release();
             });
         };
-        const std::optional<QString> clicker = CheckedSound(fEnv.Files.SoundFolder() + QLatin1String(kClickerSound));
+        const std::optional<QString> clicker =
+            CheckedSound(fEnv.Files.SoundFolder() + QLatin1String(kClickerSound));
         if (clicker && fEnv.Sound.Available())
             fEnv.Sound.Play(*clicker, restore);
         else
@@ -493,11 +494,13 @@ void TTrainingMode::PlaySound(const QString &aFile, bool aWait)
         return;
     if (!fEnv.Sound.Available()) {
         if (!fSoundNoted)
-            fNarrator->AddNote(TranslateText(QStringLiteral("Sound is not available: no audio device was found.")));
+            fNarrator->AddNote(
+                TranslateText(QStringLiteral("Sound is not available: no audio device was found.")));
         fSoundNoted = true;
         return;
     }
-    fEnv.Sound.Play(*file, aWait && fTraining && fTraining->Playing() ? fTraining->Hold() : std::function<void()>());
+    fEnv.Sound.Play(*file,
+                    aWait && fTraining && fTraining->Playing() ? fTraining->Hold() : std::function<void()>());
 }
 
 void TTrainingMode::PlaySoundFile(const QString &aFile, bool aWait)

@@ -181,8 +181,7 @@ void TRecordMacroModel::ShowCommand(int aCommandNum)
             fView.ParamVisible = true;
             fView.ParamText = param(0);
             break;
-        case TMacroCommandKind::Unknown:
-            break;
+        case TMacroCommandKind::Unknown: break;
         }
     });
 }
@@ -267,7 +266,8 @@ void TRecordMacroModel::AddCommandClicked()
             t.AddParam(n, QLatin1String(kMacroDelayParam), QLatin1String(kMacroDelayDefault));
         });
     } else if (*kind == QLatin1String("PlaySoundFile")) {
-        const std::optional<QString> file = fDeps.PickSoundFile ? fDeps.PickSoundFile(fDeps.SoundFolder) : std::nullopt;
+        const std::optional<QString> file =
+            fDeps.PickSoundFile ? fDeps.PickSoundFile(fDeps.SoundFolder) : std::nullopt;
         if (!file)
             return;
         added = Edit([&] {
@@ -421,8 +421,8 @@ bool TShowMeHelpModel::WriteShowMeHelpPage()
         const TShowMeLink link{name, name.left(name.indexOf(QLatin1Char('.'))),
                                QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)};
         fLinks << link;
-        page += "<a HREF=\"" + link.Target.toUtf8() + "\">" + link.Caption.toHtmlEscaped().toUtf8() +
-                "</a><br><br>\r\n";
+        page += "<a HREF=\"" + link.Target.toUtf8() + "\">" + link.Caption.toHtmlEscaped().toUtf8()
+                + "</a><br><br>\r\n";
     }
     page += "</Body>\r\n</HTML>\r\n";
     return SafeWriteFile(PagePath(), page, fErrorText);

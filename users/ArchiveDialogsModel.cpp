@@ -37,8 +37,7 @@ bool CheckArchiveVersion(const QString &aArchiveFile, TUserPrompt &aPrompt)
 
 TArchiveDialogModel::TArchiveDialogModel(TProjectStore &aStore, TUsers &aUsers, TUserPrompt &aPrompt)
     : fStore(aStore), fUsers(aUsers), fPrompt(aPrompt)
-{
-}
+{}
 
 QString TArchiveDialogModel::Filter()
 {
@@ -62,7 +61,8 @@ bool TArchiveDialogModel::AdministratorOnly()
 {
     const int user = fUsers.LoggedOnUserNum();
     TAuthority role = Visitor;
-    if (user >= 0 && TryEnumValue(fUsers.GetUser(user, QStringLiteral("User_Type")), role) && role == Administrator)
+    if (user >= 0 && TryEnumValue(fUsers.GetUser(user, QStringLiteral("User_Type")), role)
+        && role == Administrator)
         return true;
     fPrompt.Error(ProjectText(ProjectMsg::InsufficientPrivilege));
     return false;
@@ -72,8 +72,7 @@ bool TArchiveDialogModel::AdministratorOnly()
 
 TExportModel::TExportModel(TProjectStore &aStore, TUsers &aUsers, TUserPrompt &aPrompt, TExportEnvironment aEnv)
     : TArchiveDialogModel(aStore, aUsers, aPrompt), fEnv(std::move(aEnv))
-{
-}
+{}
 
 QString TExportModel::Caption()
 {
@@ -167,8 +166,9 @@ TDialogEnd TExportModel::ExportClick()
         }
     }
     const QString file = path + fExpFileName;
-    if (QFileInfo::exists(file) &&
-        fPrompt.Ask(ProjectText(OverwriteExportFile) + fExpFileName + QLatin1Char('?'), false) != TPromptAnswer::paYes)
+    if (QFileInfo::exists(file)
+        && fPrompt.Ask(ProjectText(OverwriteExportFile) + fExpFileName + QLatin1Char('?'), false)
+               != TPromptAnswer::paYes)
         return TDialogEnd::deOk;
     if (!CheckMaxPathLength(file))
         return TDialogEnd::deStay;
@@ -202,8 +202,7 @@ TDialogEnd TExportModel::ExportClick()
 
 TImportModel::TImportModel(TProjectStore &aStore, TUsers &aUsers, TUserPrompt &aPrompt, TImportEnvironment aEnv)
     : TArchiveDialogModel(aStore, aUsers, aPrompt), fEnv(std::move(aEnv))
-{
-}
+{}
 
 QString TImportModel::Caption()
 {
@@ -224,7 +223,8 @@ void TImportModel::SetImportFile(const QString &aFile)
 QString TImportModel::StartFolder() const
 {
     const QFileInfo file(fImportFile.trimmed());
-    return !fImportFile.trimmed().isEmpty() && file.absoluteDir().exists() ? file.absolutePath() : QDir::homePath();
+    return !fImportFile.trimmed().isEmpty() && file.absoluteDir().exists() ? file.absolutePath()
+                                                                           : QDir::homePath();
 }
 
 QString TImportModel::AskNewName(const QString &aOldName)
@@ -245,15 +245,12 @@ QString TImportModel::TargetName(const QString &aName, bool &aExisting)
     if (existing.isEmpty())
         return aName;
     switch (fPrompt.Ask(ProjectFormat(ProjectExists, aName), false)) {
-    case TPromptAnswer::paYes:
-        aExisting = true;
-        return existing;
+    case TPromptAnswer::paYes: aExisting = true; return existing;
     case TPromptAnswer::paNo:
         if (fPrompt.Ask(ProjectText(RenameProject), false) == TPromptAnswer::paYes)
             return AskNewName(existing);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -279,7 +276,8 @@ TDialogEnd TImportModel::OkClick()
     if (existing && fEnv.BeforeOverwrite && !fEnv.BeforeOverwrite(name))
         return TDialogEnd::deCancel;
     QString error;
-    const bool extracted = ExtractProjectArchive(file, fStore.Files().ProjectsDir(), name, existing, error, fEnv.Limits);
+    const bool extracted =
+        ExtractProjectArchive(file, fStore.Files().ProjectsDir(), name, existing, error, fEnv.Limits);
     if (existing && fEnv.AfterOverwrite)
         fEnv.AfterOverwrite(name);
     if (!extracted) {

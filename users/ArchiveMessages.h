@@ -25,9 +25,9 @@ inline constexpr QLatin1StringView OverwriteExportFile{QELT_TR_NOOP("Overwrite e
 inline constexpr QLatin1StringView Exporting{QELT_TR_NOOP("Exporting project:")};
 inline constexpr QLatin1StringView Exported{QELT_TR_NOOP("Project %s exported!")};
 inline constexpr QLatin1StringView ExportedAs{QELT_TR_NOOP("Project %s exported as %s!")};
-inline constexpr QLatin1StringView StampFailed{QELT_TR_NOOP(
-    "Database Exported successfully. Note: Do not import this exported file into a TOLC version \r\n"
-    "older than the one currently in use or new features may not function properly.")};
+inline constexpr QLatin1StringView StampFailed{
+    QELT_TR_NOOP("Database Exported successfully. Note: Do not import this exported file into a TOLC version \r\n"
+                 "older than the one currently in use or new features may not function properly.")};
 
 // ---- Import ----
 inline constexpr QLatin1StringView ImportCaption{QELT_TR_NOOP("Import Project")};
@@ -36,8 +36,8 @@ inline constexpr QLatin1StringView OpenDialogTitle{QELT_TR_NOOP("Select Project 
 inline constexpr QLatin1StringView OkButton{QELT_TR_NOOP("&OK")};
 inline constexpr QLatin1StringView SelectImportFile{QELT_TR_NOOP("Please select import file")};
 inline constexpr QLatin1StringView FileNotFound{QELT_TR_NOOP(" File not found")};
-inline constexpr QLatin1StringView ProjectExists{QELT_TR_NOOP(
-    "Project \"%s\" aleady exists.\n\rDo you want to overwrite the existing project?")};
+inline constexpr QLatin1StringView ProjectExists{
+    QELT_TR_NOOP("Project \"%s\" aleady exists.\n\rDo you want to overwrite the existing project?")};
 inline constexpr QLatin1StringView RenameProject{QELT_TR_NOOP("Rename project? ")};
 inline constexpr QLatin1StringView Importing{QELT_TR_NOOP("Importing project:")};
 inline constexpr QLatin1StringView Imported{QELT_TR_NOOP("%s imported")};
@@ -55,8 +55,10 @@ inline constexpr QLatin1StringView CannotVerify{QELT_TR_NOOP(
 // ---- The archive layer's own errors ----
 inline constexpr QLatin1StringView NotAnArchive{QELT_TR_NOOP("The file %s is not a readable project archive.")};
 inline constexpr QLatin1StringView RefusedEntry{QELT_TR_NOOP("The archive entry \"%s\" cannot be imported: %s")};
-inline constexpr QLatin1StringView TooManyEntries{QELT_TR_NOOP("The archive holds more entries than a project may.")};
-inline constexpr QLatin1StringView TooLarge{QELT_TR_NOOP("The archive unpacks to more data than a project may hold.")};
+inline constexpr QLatin1StringView TooManyEntries{
+    QELT_TR_NOOP("The archive holds more entries than a project may.")};
+inline constexpr QLatin1StringView TooLarge{
+    QELT_TR_NOOP("The archive unpacks to more data than a project may hold.")};
 inline constexpr QLatin1StringView DamagedEntry{QELT_TR_NOOP("The archive entry \"%s\" is damaged: %s")};
 inline constexpr QLatin1StringView CannotWriteFiles{QELT_TR_NOOP("The project files cannot be written: %s")};
 inline constexpr QLatin1StringView CannotWriteArchive{QELT_TR_NOOP("The archive %s cannot be written: %s")};

@@ -68,8 +68,8 @@ QString TBaseSecurityDetailsModel::PolicyLines(bool aInBox)
     // The box's line writes the ampersand as a caption would ("&&"); the box shows it once.
     QString characters = Text(aInBox ? PolicyCharactersInBox : PolicyCharacters);
     characters.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    return QStringList{Text(PolicyHeading), Text(PolicyLength), characters, Text(PolicyNames)}
-        .join(QStringLiteral("\r\n"));
+    return QStringList{Text(PolicyHeading), Text(PolicyLength), characters, Text(PolicyNames)}.join(
+        QStringLiteral("\r\n"));
 }
 
 QString TBaseSecurityDetailsModel::QuestionBoxName(int aRow)

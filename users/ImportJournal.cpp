@@ -30,7 +30,8 @@ constexpr qint64 kMaxJournalBytes = 16 << 20;
 constexpr qint64 kJournalHeadBytes = 2 * PATH_MAX; // the header and the project folder's line
 constexpr char kDamaged[] = "the import journal is damaged";
 constexpr char kNoProject[] = "the import journal names no project of this store";
-constexpr char kThroughLink[] = "the import journal's path \"%1\" passes through a symbolic link or what is no folder";
+constexpr char kThroughLink[] =
+    "the import journal's path \"%1\" passes through a symbolic link or what is no folder";
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 QByteArray Native(const QString &aPath)
@@ -149,12 +150,14 @@ struct TJournal
 bool ReadJournalText(const TFolder &aTemp, QByteArray &aText, QString &aError, qint64 aMaxBytes = kMaxJournalBytes)
 {
     aError.clear();
-    const int fd = ::openat(aTemp.Fd(), ImportJournal::FileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::openat(aTemp.Fd(), ImportJournal::FileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT ? false : Fail(aError, SystemText(errno));
     QFile file;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return Fail(aError, QString::fromLatin1(kDamaged));
     }
@@ -194,13 +197,14 @@ bool ParseJournal(const QByteArray &aText, const QString &aProjects, TJournal &a
 // one that passes through a link refuses the whole journal.
 bool OpenPlaces(const TFolder &aTemp, const QString &aProjects, TJournal &aJournal, QString &aError)
 {
-    const TFolder projects(::open(Native(QFileInfo(aProjects).canonicalFilePath()).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const TFolder projects(
+        ::open(Native(QFileInfo(aProjects).canonicalFilePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!projects.IsOpen())
         return Fail(aError, aProjects + QStringLiteral(": ") + SystemText(errno));
     aJournal.Project = OpenIn(projects.Fd(), QFileInfo(aJournal.ProjectDir).fileName());
     if (!aJournal.Project.IsOpen())
-        return Fail(aError, errno == ENOENT ? QString::fromLatin1(kNoProject) : RefusedText(aJournal.ProjectDir, errno));
+        return Fail(aError,
+                    errno == ENOENT ? QString::fromLatin1(kNoProject) : RefusedText(aJournal.ProjectDir, errno));
     // Both made before the journal was written; a folder missing here holds nothing to put back.
     const QString unpacked = QString::fromLatin1(ImportJournal::UnpackedFolder);
     const QString aside = QString::fromLatin1(ImportJournal::AsideFolder);
@@ -211,8 +215,9 @@ bool OpenPlaces(const TFolder &aTemp, const QString &aProjects, TJournal &aJourn
     if (!aJournal.Aside.IsOpen() && errno != ENOENT)
         return Fail(aError, RefusedText(aside, errno));
     for (const TMergeStep &step : std::as_const(aJournal.Steps))
-        for (const auto &[base, label] : {std::pair{&aJournal.Project, aJournal.ProjectDir},
-                                          std::pair{&aJournal.Unpacked, unpacked}, std::pair{&aJournal.Aside, aside}})
+        for (const auto &[base, label] :
+             {std::pair{&aJournal.Project, aJournal.ProjectDir}, std::pair{&aJournal.Unpacked, unpacked},
+              std::pair{&aJournal.Aside, aside}})
             if (const TPlace place = Reach(*base, step.Rel); place.State == TPlace::Refused)
                 return Fail(aError, RefusedText(label + QLatin1Char('/') + step.Rel, place.Error));
     return true;
@@ -237,7 +242,9 @@ QString UndoStep(const TJournal &aJournal, const TMergeStep &aStep)
         if (aside.State != TPlace::Reached || TypeIn(aside.Parent, aside.Name) == 0)
             return {}; // never moved aside, or put back already
         if (into.State != TPlace::Reached
-            || ::renameat(aside.Parent.Fd(), Native(aside.Name).constData(), into.Parent.Fd(), Native(into.Name).constData()) != 0)
+            || ::renameat(aside.Parent.Fd(), Native(aside.Name).constData(), into.Parent.Fd(),
+                          Native(into.Name).constData())
+                   != 0)
             return target + QStringLiteral(": ") + SystemText(into.State == TPlace::Reached ? errno : ENOENT);
         return {};
     }
@@ -288,7 +295,8 @@ bool UndoMerge(const QString &aTemp, const QString &aProjects, QString &aError)
     ::fsync(journal.Project.Fd());
     if (::unlinkat(temp.Fd(), ImportJournal::FileName, 0) != 0) {
         const QString journalPath = aTemp + QLatin1Char('/') + QLatin1String(ImportJournal::FileName);
-        return Fail(aError, ProjectFormat(CannotWriteFiles, journalPath + QStringLiteral(": ") + SystemText(errno)));
+        return Fail(aError,
+                    ProjectFormat(CannotWriteFiles, journalPath + QStringLiteral(": ") + SystemText(errno)));
     }
     return true;
 }
@@ -300,7 +308,8 @@ QStringList PendingImportProjects(const QString &aProjects)
     if (store.isEmpty())
         return projects;
     const QString data = QFileInfo(store).absolutePath();
-    const QStringList temps = QDir(data).entryList({QStringLiteral(".import-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    const QStringList temps =
+        QDir(data).entryList({QStringLiteral(".import-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : temps) {
         if (!IsStoreTempName(name, TStoreTempKind::Import))
             continue;

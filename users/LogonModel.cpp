@@ -115,7 +115,8 @@ bool TLogonModelBase::CheckLogon()
     const int user = users.CurrentUser()->UserNum;
     const QString name = users.GetUser(user, QStringLiteral("User_Name"));
     // The right password of an expired temporary one is refused before the store logs anyone on.
-    if (TemporaryPasswordExpired(user) && VerifyPassword(users.GetUser(user, QStringLiteral("Password")), fPassword)) {
+    if (TemporaryPasswordExpired(user)
+        && VerifyPassword(users.GetUser(user, QStringLiteral("Password")), fPassword)) {
         fContext.Prompt.Inform(LogonMsg::Text(LogonMsg::TempPasswordExpired));
         Changed();
         return false;

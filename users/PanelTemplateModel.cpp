@@ -57,7 +57,8 @@ QString TemplatePairMark(const QString &aName)
 
 bool CompletePendingTemplatePairs(const QString &aTemplateDir, QStringList &aKept, QString &aError)
 {
-    const QString folder = aTemplateDir.endsWith(QLatin1Char('/')) ? aTemplateDir : aTemplateDir + QLatin1Char('/');
+    const QString folder =
+        aTemplateDir.endsWith(QLatin1Char('/')) ? aTemplateDir : aTemplateDir + QLatin1Char('/');
     const QLatin1StringView suffix(kTemplatePairMarkSuffix);
     bool allDone = true;
     for (const QString &mark : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -92,7 +93,8 @@ bool CompletePendingTemplatePairs(const QString &aTemplateDir, QStringList &aKep
             const QFileInfo info(temp);
             if (!info.exists() || info.isSymLink() || !info.isFile())
                 continue; // renamed in already
-            if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(folder + targets[i]).constData()) != 0) {
+            if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(folder + targets[i]).constData())
+                != 0) {
                 aError = CannotWriteText(folder + targets[i], QString::fromLocal8Bit(std::strerror(errno)));
                 done = false;
             }
@@ -120,7 +122,8 @@ bool CompletePendingTemplatePairs(const QString &aTemplateDir, QStringList &aKep
 QStringList TPanelTemplates::Names() const
 {
     QStringList names;
-    for (const QString &file : QDir(fFiles.TemplateDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    for (const QString &file :
+         QDir(fFiles.TemplateDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         if (!IsSafeWriteLeftover(file)) // what an interrupted save left is no template
             names << file.section(QLatin1Char('.'), 0, 0);
     names.removeDuplicates();
@@ -154,7 +157,8 @@ bool TPanelTemplates::WriteAll(const QList<std::pair<QString, QByteArray>> &aFil
     QList<std::optional<QByteArray>> before;
     for (const auto &[file, bytes] : aFiles) {
         QByteArray old;
-        before << (QFileInfo::exists(file) && ReadRegularFile(file, old) ? std::optional<QByteArray>(old) : std::nullopt);
+        before << (QFileInfo::exists(file) && ReadRegularFile(file, old) ? std::optional<QByteArray>(old)
+                                                                         : std::nullopt);
     }
     QString error;
     for (qsizetype i = 0; i < aFiles.size(); ++i) {
@@ -186,7 +190,8 @@ bool TPanelTemplates::Save(const QString &aName, const QString &aPanelFile, cons
     return WritePair(aName, panel, extension);
 }
 
-bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, const std::optional<QByteArray> &aEXT)
+bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML,
+                                const std::optional<QByteArray> &aEXT)
 {
     const QString folder = fFiles.TemplateDir();
     const QString targets[2] = {QFileInfo(fFiles.GetTemplateFileName(aName, false)).fileName(),
@@ -220,7 +225,9 @@ bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, co
         ::close(*aFd);
         delete aFd;
     });
-    const auto unlink = [dirFd](const QString &aName) { ::unlinkat(dirFd, QFile::encodeName(aName).constData(), 0); };
+    const auto unlink = [dirFd](const QString &aName) {
+        ::unlinkat(dirFd, QFile::encodeName(aName).constData(), 0);
+    };
     // 1. The files under temporary names.
     QString temps[2], reason;
     for (int i = 0; i < count; ++i)
@@ -233,7 +240,8 @@ bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, co
     // the old one to remove.
     const QString mark = TemplatePairMark(aName);
     const QString marked = temps[0] + QLatin1Char('\n')
-                           + (aEXT ? temps[1] : QLatin1String(kTemplateRemovedPrefix) + targets[1]) + QLatin1Char('\n');
+                           + (aEXT ? temps[1] : QLatin1String(kTemplateRemovedPrefix) + targets[1])
+                           + QLatin1Char('\n');
     if (!SafeWriteFileAt(dirFd, mark, marked.toUtf8(), TSafeWriteOptions{}, reason)) {
         for (int i = 0; i < count; ++i)
             unlink(temps[i]);
@@ -242,7 +250,8 @@ bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, co
     ::fsync(dirFd);
     // 3. Renamed in; a second rename that fails puts the first file back.
     for (int i = 0; i < count; ++i) {
-        if (::renameat(dirFd, QFile::encodeName(temps[i]).constData(), dirFd, QFile::encodeName(targets[i]).constData())
+        if (::renameat(dirFd, QFile::encodeName(temps[i]).constData(), dirFd,
+                       QFile::encodeName(targets[i]).constData())
             == 0)
             continue;
         const QString why = CannotWriteText(folder + targets[i], QString::fromLocal8Bit(std::strerror(errno)));
@@ -259,7 +268,8 @@ bool TPanelTemplates::WritePair(const QString &aName, const QByteArray &aXML, co
             }
             ::fsync(dirFd);
             unlink(temps[1]);
-            if (::renameat(dirFd, QFile::encodeName(back).constData(), dirFd, QFile::encodeName(targets[0]).constData())
+            if (::renameat(dirFd, QFile::encodeName(back).constData(), dirFd,
+                           QFile::encodeName(targets[0]).constData())
                 != 0)
                 return fail(why); // marked: the next start-up puts the old ".XML" back
         } else if (i == 1) {
@@ -311,8 +321,7 @@ bool TPanelTemplates::CopyTo(const QString &aName, const QStringList &aXMLTarget
 
 TPanelTemplateModel::TPanelTemplateModel(TPanelTemplates &aTemplates, TUserPrompt &aPrompt, TOperation aOperation)
     : fTemplates(aTemplates), fPrompt(aPrompt), fOperation(aOperation)
-{
-}
+{}
 
 QString TPanelTemplateModel::Caption()
 {

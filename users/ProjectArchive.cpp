@@ -147,7 +147,8 @@ bool ListEntries(zip_t *aZip, const TArchiveLimits &aLimits, std::vector<TEntry>
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(aZip, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-            return Fail(aError, ProjectFormat(DamagedEntry, QString::number(i), QString::fromLocal8Bit(zip_strerror(aZip))));
+            return Fail(aError, ProjectFormat(DamagedEntry, QString::number(i),
+                                              QString::fromLocal8Bit(zip_strerror(aZip))));
         TEntry entry{i, QString::fromUtf8(st.name), {}, false, st.size};
         QString why;
         if (!CleanArchiveEntryName(entry.Name, aLimits.MaxDepth, entry.Clean, why))
@@ -156,7 +157,8 @@ bool ListEntries(zip_t *aZip, const TArchiveLimits &aLimits, std::vector<TEntry>
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(aZip, i, 0, &opsys, &attributes) != 0)
-            return Fail(aError, ProjectFormat(DamagedEntry, entry.Name, QString::fromLocal8Bit(zip_strerror(aZip))));
+            return Fail(aError,
+                        ProjectFormat(DamagedEntry, entry.Name, QString::fromLocal8Bit(zip_strerror(aZip))));
         if (opsys == ZIP_OPSYS_UNIX) {
             const mode_t type = (attributes >> 16) & S_IFMT;
             const bool fits = type == 0 || (entry.Folder ? type == S_IFDIR : type == S_IFREG);
@@ -194,13 +196,15 @@ bool UnpackEntry(zip_t *aZip, const TEntry &aEntry, const QString &aTarget, qint
         const zip_uint64_t want = std::min<zip_uint64_t>(buffer.size(), aEntry.Size - read + 1);
         const zip_int64_t got = zip_fread(in.get(), buffer.data(), want);
         if (got < 0)
-            return Fail(aError, ProjectFormat(DamagedEntry, aEntry.Name, QString::fromLocal8Bit(zip_file_strerror(in.get()))));
+            return Fail(aError, ProjectFormat(DamagedEntry, aEntry.Name,
+                                              QString::fromLocal8Bit(zip_file_strerror(in.get()))));
         if (got == 0)
             break;
         read += zip_uint64_t(got);
         aTotal += got;
         if (read > aEntry.Size)
-            return Fail(aError, ProjectFormat(DamagedEntry, aEntry.Name, QStringLiteral("longer than it declares")));
+            return Fail(aError,
+                        ProjectFormat(DamagedEntry, aEntry.Name, QStringLiteral("longer than it declares")));
         if (aTotal > aLimits.MaxTotalSize)
             return Fail(aError, ProjectText(TooLarge));
         for (zip_int64_t done = 0; done < got;) {
@@ -208,7 +212,8 @@ bool UnpackEntry(zip_t *aZip, const TEntry &aEntry, const QString &aTarget, qint
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                return Fail(aError, ProjectFormat(CannotWriteFiles, aTarget + QStringLiteral(": ") + SystemText(errno)));
+                return Fail(aError,
+                            ProjectFormat(CannotWriteFiles, aTarget + QStringLiteral(": ") + SystemText(errno)));
             }
             done += n;
         }
@@ -274,7 +279,8 @@ bool MergeInto(const QString &aTemp, const std::vector<TEntry> &aEntries, const 
         return Fail(aError, ProjectFormat(CannotWriteFiles, aside + QStringLiteral(": ") + SystemText(errno)));
     for (const TMergeStep &step : steps) {
         QString why;
-        if (step.Kind == 'R' && !MakeLevels(aside, step.Rel.split(QLatin1Char('/')).mid(0, step.Rel.count(QLatin1Char('/'))), why))
+        if (step.Kind == 'R'
+            && !MakeLevels(aside, step.Rel.split(QLatin1Char('/')).mid(0, step.Rel.count(QLatin1Char('/'))), why))
             return Fail(aError, ProjectFormat(CannotWriteFiles, why));
     }
     QString error;
@@ -387,14 +393,16 @@ bool WriteProjectArchive(const QString &aProjectFolder, const QString &aArchiveF
         if (index < 0) {
             if (source)
                 zip_source_free(source);
-            return Fail(aError, ProjectFormat(CannotWriteArchive, aArchiveFile, QString::fromLocal8Bit(zip_strerror(zip.get()))));
+            return Fail(aError, ProjectFormat(CannotWriteArchive, aArchiveFile,
+                                              QString::fromLocal8Bit(zip_strerror(zip.get()))));
         }
         // The fastest deflate level: a project archive is written while the user waits, and panel
         // documents deflate well at any level.
         zip_set_file_compression(zip.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(zip.get()) != 0)
-        return Fail(aError, ProjectFormat(CannotWriteArchive, aArchiveFile, QString::fromLocal8Bit(zip_strerror(zip.get()))));
+        return Fail(aError, ProjectFormat(CannotWriteArchive, aArchiveFile,
+                                          QString::fromLocal8Bit(zip_strerror(zip.get()))));
     zip.release();
     return true;
 }
@@ -408,9 +416,10 @@ bool StampArchiveVersion(const QString &aArchiveFile, QString &aError)
     if (!zip)
         return Fail(aError, ProjectFormat(CannotWriteArchive, aArchiveFile, OpenErrorText(code)));
     const QByteArray comment = QByteArray::number(ProjectArchive::FormatVersion);
-    if (zip_set_archive_comment(zip.get(), comment.constData(), zip_uint16_t(comment.size())) != 0 ||
-        zip_close(zip.get()) != 0)
-        return Fail(aError, ProjectFormat(CannotWriteArchive, aArchiveFile, QString::fromLocal8Bit(zip_strerror(zip.get()))));
+    if (zip_set_archive_comment(zip.get(), comment.constData(), zip_uint16_t(comment.size())) != 0
+        || zip_close(zip.get()) != 0)
+        return Fail(aError, ProjectFormat(CannotWriteArchive, aArchiveFile,
+                                          QString::fromLocal8Bit(zip_strerror(zip.get()))));
     zip.release();
     return true;
 }
@@ -448,7 +457,8 @@ bool ExtractProjectArchive(const QString &aArchiveFile, const QString &aProjects
         int code = 0;
         TZip zip(zip_open(Native(aArchiveFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
         if (!zip)
-            return Fail(aError, ProjectFormat(NotAnArchive, aArchiveFile) + QLatin1Char(' ') + OpenErrorText(code));
+            return Fail(aError,
+                        ProjectFormat(NotAnArchive, aArchiveFile) + QLatin1Char(' ') + OpenErrorText(code));
         std::vector<TEntry> entries;
         if (!ListEntries(zip.get(), aLimits, entries, aError))
             return false;

@@ -158,27 +158,21 @@ QString TProjectManagerModel::Caption() const
 
 QString TProjectManagerModel::HelpTopic() const
 {
-    return QStringLiteral("its:") + fEnv.Store.Files().EmbbedTopic() + QString::fromLatin1(kOperations[fOperation].Topic) +
-           QStringLiteral(".HTM");
+    return QStringLiteral("its:") + fEnv.Store.Files().EmbbedTopic()
+           + QString::fromLatin1(kOperations[fOperation].Topic) + QStringLiteral(".HTM");
 }
 
 bool TProjectManagerModel::ButtonVisible(TButton aButton) const
 {
     switch (aButton) {
-    case bnOpen:
-        return fOperation == foOpen || fOperation == foAll;
-    case bnNew:
-        return fOperation == foNew || fOperation == foAll;
+    case bnOpen: return fOperation == foOpen || fOperation == foAll;
+    case bnNew: return fOperation == foNew || fOperation == foAll;
     case bnDelete:
-    case bnDeleteVersion:
-        return fOperation == foDelete || fOperation == foAll;
-    case bnManagement:
-        return fOperation != foAll && Role() == Administrator;
+    case bnDeleteVersion: return fOperation == foDelete || fOperation == foAll;
+    case bnManagement: return fOperation != foAll && Role() == Administrator;
     case bnAssign:
-    case bnRemove:
-        return fShowUsers;
-    default:
-        return true;
+    case bnRemove: return fShowUsers;
+    default: return true;
     }
 }
 
@@ -186,17 +180,13 @@ bool TProjectManagerModel::ButtonEnabled(TButton aButton) const
 {
     const TAuthority role = Role();
     switch (aButton) {
-    case bnNew:
-        return role == Administrator || role == Owner;
+    case bnNew: return role == Administrator || role == Owner;
     case bnDelete:
     case bnDeleteVersion:
     case bnAssign:
-    case bnRemove:
-        return role == Administrator;
-    case bnRename:
-        return fRenameAllowed && role == Administrator;
-    default:
-        return true;
+    case bnRemove: return role == Administrator;
+    case bnRename: return fRenameAllowed && role == Administrator;
+    default: return true;
     }
 }
 
@@ -245,7 +235,8 @@ void TProjectManagerModel::ReadAssignments()
     fEnv.Users.LoadUsers();
     for (int user = 0; user < fEnv.Users.NumUsers(); ++user)
         for (int entry = 0; entry < fEnv.Users.NumProjs(user); ++entry)
-            fAssignments.append({user, entry, fEnv.Users.GetUserProj(user, entry, QStringLiteral("Project_Name"))});
+            fAssignments.append(
+                {user, entry, fEnv.Users.GetUserProj(user, entry, QStringLiteral("Project_Name"))});
 }
 
 void TProjectManagerModel::Shown()
@@ -312,8 +303,10 @@ void TProjectManagerModel::SelectVersion(int aIndex)
 
 void TProjectManagerModel::ShowChanges()
 {
-    fChanges = fVersion < 0 ? QString()
-                            : TProjectStore::ReadChanges(fEnv.Store.Files().GetProjectFileName(ProjectName(), VersionName()));
+    fChanges =
+        fVersion < 0
+            ? QString()
+            : TProjectStore::ReadChanges(fEnv.Store.Files().GetProjectFileName(ProjectName(), VersionName()));
 }
 
 void TProjectManagerModel::FillUsers()

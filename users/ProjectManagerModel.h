@@ -91,8 +91,18 @@ class TProjectManagerModel
 {
 public:
     // Button and list names, for the form and its tests.
-    enum TButton { bnNew, bnOpen, bnDelete, bnRename, bnManagement, bnDeleteVersion, bnAssign, bnRemove, bnClose,
-                   bnCount };
+    enum TButton {
+        bnNew,
+        bnOpen,
+        bnDelete,
+        bnRename,
+        bnManagement,
+        bnDeleteVersion,
+        bnAssign,
+        bnRemove,
+        bnClose,
+        bnCount
+    };
     static QString ButtonName(TButton aButton);
     static QString ButtonCaption(TButton aButton);
 

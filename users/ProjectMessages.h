@@ -80,7 +80,8 @@ inline constexpr QLatin1StringView TemplateCopyFailed{QELT_TR_NOOP("The template
 // ---- Main-window commands ----
 inline constexpr QLatin1StringView ProjectSaved{QELT_TR_NOOP("Project: %s  Version: %s saved")};
 inline constexpr QLatin1StringView OverwriteTemplate{QELT_TR_NOOP("Overwrite existing template ")};
-inline constexpr QLatin1StringView CannotCloseConnected{QELT_TR_NOOP("Cannot close project when panel is connected")};
+inline constexpr QLatin1StringView CannotCloseConnected{
+    QELT_TR_NOOP("Cannot close project when panel is connected")};
 inline constexpr QLatin1StringView CannotAddRegion{QELT_TR_NOOP("Cannot add region to panel")};
 inline constexpr QLatin1StringView RegionPrefix{QELT_TR_NOOP("Region ")};
 inline constexpr QLatin1StringView SitePrefix{QELT_TR_NOOP("Site ")};

@@ -7,8 +7,7 @@
 
 TProjectNameModel::TProjectNameModel(const TProjectStore &aStore, TUserPrompt &aPrompt, const QString &aOldName)
     : fStore(aStore), fPrompt(aPrompt), fOldName(aOldName), fText(aOldName)
-{
-}
+{}
 
 QString TProjectNameModel::Caption()
 {

@@ -12,8 +12,8 @@ constexpr char16_t kUnderscore = u'_';
 bool IsRefusedNameChar(QChar aChar)
 {
     const char16_t c = aChar.unicode();
-    return (c >= 33 && c <= 44) || c == 46 || c == 47 || (c >= 58 && c <= 60) || (c >= 62 && c <= 64) ||
-           c == 92 || c == 94 || (c >= 123 && c <= 126) || c < 32 || c == 127;
+    return (c >= 33 && c <= 44) || c == 46 || c == 47 || (c >= 58 && c <= 60) || (c >= 62 && c <= 64) || c == 92
+           || c == 94 || (c >= 123 && c <= 126) || c < 32 || c == 127;
 }
 
 std::optional<QChar> ProjectNameChar(QChar aTyped)

@@ -36,8 +36,8 @@ QStringList SubFolders(const QString &aFolder)
 
 bool IsTwoDigits(QStringView aText)
 {
-    return aText.size() == 2 && aText[0].isDigit() && aText[1].isDigit() && aText[0].unicode() < 128 &&
-           aText[1].unicode() < 128;
+    return aText.size() == 2 && aText[0].isDigit() && aText[1].isDigit() && aText[0].unicode() < 128
+           && aText[1].unicode() < 128;
 }
 
 } // namespace
@@ -56,9 +56,9 @@ QString TextToChanges(const QString &aText)
 }
 
 TProjectStore::TProjectStore(TKAVFiles &aFiles, std::function<bool(const QString &)> aDeleteTree)
-    : fFiles(aFiles), fDeleteTree(aDeleteTree ? std::move(aDeleteTree) : std::function<bool(const QString &)>(DeleteFolderTree))
-{
-}
+    : fFiles(aFiles),
+      fDeleteTree(aDeleteTree ? std::move(aDeleteTree) : std::function<bool(const QString &)>(DeleteFolderTree))
+{}
 
 bool TProjectStore::Fail(const QString &aText)
 {
@@ -76,9 +76,9 @@ bool TProjectStore::Refused(std::initializer_list<QString> aPaths)
 
 bool TProjectStore::IsVersionName(const QString &aName)
 {
-    return aName.size() == 8 && aName[2] == QLatin1Char('_') && aName[5] == QLatin1Char('_') &&
-           IsTwoDigits(QStringView(aName).mid(0, 2)) && IsTwoDigits(QStringView(aName).mid(3, 2)) &&
-           IsTwoDigits(QStringView(aName).mid(6, 2));
+    return aName.size() == 8 && aName[2] == QLatin1Char('_') && aName[5] == QLatin1Char('_')
+           && IsTwoDigits(QStringView(aName).mid(0, 2)) && IsTwoDigits(QStringView(aName).mid(3, 2))
+           && IsTwoDigits(QStringView(aName).mid(6, 2));
 }
 
 void TProjectStore::VersionNumbers(const QString &aVersion, int &aMajor, int &aMinor, int &aBuild)
@@ -147,8 +147,9 @@ QString TProjectStore::NewestVersion(const QString &aProject) const
     return versions.isEmpty() ? QString() : versions.last();
 }
 
-QList<TProjectVersionRow> TProjectStore::VersionRows(const QString &aProject,
-                                                     const std::function<QString(const QDateTime &)> &aDateText) const
+QList<TProjectVersionRow>
+TProjectStore::VersionRows(const QString &aProject,
+                           const std::function<QString(const QDateTime &)> &aDateText) const
 {
     QList<TProjectVersionRow> rows;
     const QStringList versions = Versions(aProject);
@@ -190,11 +191,11 @@ bool TProjectStore::CreateProject(const QString &aName, const QDateTime &aNow)
     if (temp.isEmpty())
         return Fail(ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation));
     const QString versionFolder = temp + QLatin1Char('/') + version;
-    const QString projectFile = versionFolder + QLatin1Char('/') +
-                                QFileInfo(fFiles.GetProjectFileName(*name, version)).fileName();
-    if (!MakeStoreFolder(versionFolder, error) ||
-        !WriteFileIfMissing(projectFile, GetNewProjectXML(*name, version, aNow), error) ||
-        !RenameNoReplace(temp, ProjectPath(*name), error)) {
+    const QString projectFile =
+        versionFolder + QLatin1Char('/') + QFileInfo(fFiles.GetProjectFileName(*name, version)).fileName();
+    if (!MakeStoreFolder(versionFolder, error)
+        || !WriteFileIfMissing(projectFile, GetNewProjectXML(*name, version, aNow), error)
+        || !RenameNoReplace(temp, ProjectPath(*name), error)) {
         DeleteFolderTree(temp);
         return Fail(error.isEmpty() ? ProjectMsg::ProjectText(ProjectMsg::InvalidFileOperation) : error);
     }

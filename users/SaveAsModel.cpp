@@ -83,8 +83,7 @@ QString SaveAsOwnerPanel(const QStringList &aPanels, const QString &aFileName)
 
 TSaveAsModel::TSaveAsModel(TProjectStore &aStore, TPropProject &aProject, TUserPrompt &aPrompt)
     : fStore(aStore), fProject(aProject), fPrompt(aPrompt)
-{
-}
+{}
 
 QString TSaveAsModel::Caption()
 {
@@ -189,8 +188,8 @@ TDialogEnd TSaveAsModel::OkClick()
         fPrompt.Error(ProjectText(VersionExists));
         return TDialogEnd::deStay;
     }
-    if (!existing.isEmpty() && existing.compare(fProject.GetProject_Name(), Qt::CaseInsensitive) != 0 &&
-        fPrompt.Ask(ProjectFormat(SaveIntoExisting, existing), false) != TPromptAnswer::paYes)
+    if (!existing.isEmpty() && existing.compare(fProject.GetProject_Name(), Qt::CaseInsensitive) != 0
+        && fPrompt.Ask(ProjectFormat(SaveIntoExisting, existing), false) != TPromptAnswer::paYes)
         return TDialogEnd::deStay;
     return Save(name) ? TDialogEnd::deOk : TDialogEnd::deStay;
 }
@@ -221,7 +220,8 @@ bool TSaveAsModel::Save(const QString &aName)
     if (projectInfo.isSymLink())
         return undo(ProjectText(InvalidFileOperation));
     // The gate is asked before anything is made (the hidden folder too).
-    if (const QString refusal = ProjectWriteRefusal(newProject ? projectFolder : versionFolder); !refusal.isEmpty())
+    if (const QString refusal = ProjectWriteRefusal(newProject ? projectFolder : versionFolder);
+        !refusal.isEmpty())
         return undo(refusal);
     // What the copy could not carry over stops the save before anything is made: a new version
     // without a panel's file would lose the panel (and its companions with it, at the next clean-up).
@@ -237,7 +237,8 @@ bool TSaveAsModel::Save(const QString &aName)
     temp = MakeStoreTempFolder(newProject ? files.ProjectsDir() : projectFolder, TStoreTempKind::New, reason);
     if (temp.isEmpty())
         return undo(reason);
-    const QString built = newProject ? temp + QLatin1Char('/') + version + QLatin1Char('/') : temp + QLatin1Char('/');
+    const QString built =
+        newProject ? temp + QLatin1Char('/') + version + QLatin1Char('/') : temp + QLatin1Char('/');
     if (source.isEmpty() || !CopyFolderFiles(source, built))
         return undo(ProjectText(InvalidFileOperation));
     fProject.SetFolder(versionFolder);

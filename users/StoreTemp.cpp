@@ -142,9 +142,9 @@ void RemoveCompanionsWithoutPanel(const QString &aFolder, TStoreCleanup &aCleanu
         if (!e.File || dot <= 0)
             continue;
         const QString ext = e.Name.mid(dot);
-        const bool companion = std::any_of(std::begin(kPanelCompanionExts), std::end(kPanelCompanionExts), [&](const char *c) {
-            return ext.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
-        });
+        const bool companion =
+            std::any_of(std::begin(kPanelCompanionExts), std::end(kPanelCompanionExts),
+                        [&](const char *c) { return ext.compare(QLatin1String(c), Qt::CaseInsensitive) == 0; });
         if (!companion || names.contains((e.Name.left(dot) + QLatin1String(kPanelFileExt)).toLower()))
             continue;
         const QString path = aFolder + QLatin1Char('/') + e.Name;
@@ -236,7 +236,8 @@ bool SyncFolder(const QString &aFolder)
 
 bool MakeStoreFolder(const QString &aPath, QString &aError)
 {
-    return MayChangeStore({aPath}, aError) && Done(::mkdir(Native(Bare(aPath)).constData(), 0700) == 0, aPath, aError);
+    return MayChangeStore({aPath}, aError)
+           && Done(::mkdir(Native(Bare(aPath)).constData(), 0700) == 0, aPath, aError);
 }
 
 bool RenameOver(const QString &aFrom, const QString &aTo, QString &aError)

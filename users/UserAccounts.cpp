@@ -155,7 +155,8 @@ bool TUsers::Logon(int aUserNum, const QString &aPassword)
     // logon stands.
     TPasswordHash parsed;
     const bool legacy = IsLegacyPasswordDigest(stored);
-    const bool weak = !legacy && ParsePasswordHash(stored, parsed) && parsed.Iterations < fOptions.PasswordIterations;
+    const bool weak =
+        !legacy && ParsePasswordHash(stored, parsed) && parsed.Iterations < fOptions.PasswordIterations;
     const bool noSetDate = user.AttributeText("PasswordSetDate").isEmpty();
     if (legacy || weak || noSetDate) {
         const QString hash = legacy ? HashPassword(aPassword, NewPasswordSalt(), fOptions.PasswordIterations)

@@ -312,7 +312,8 @@ bool TUsers::SetUser(int UserNum, const QString &PropName, const QString &PropVa
     }
     // The failed-attempt count as this run knows it, which may be above the stored one.
     const bool isCount = qstrcmp(field->Prop, "Retry_Count") == 0;
-    const QString old = isCount ? QString::number(RetryCountOf(UserNum)) : ReadUserField(UserNode(UserNum), *field);
+    const QString old =
+        isCount ? QString::number(RetryCountOf(UserNum)) : ReadUserField(UserNode(UserNum), *field);
     // An unchanged value is not written again and needs no right: a view's read-back writes nothing.
     if (old == PropValue && !UserNode(UserNum).AttributeText(field->Attr).isEmpty())
         return true;

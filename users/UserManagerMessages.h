@@ -29,9 +29,10 @@ inline constexpr QLatin1StringView MenuRoles[5] = {QLatin1StringView(QELT_TR_NOO
                                                    QLatin1StringView(QELT_TR_NOOP("&Editor")),
                                                    QLatin1StringView(QELT_TR_NOOP("&Operator")),
                                                    QLatin1StringView(QELT_TR_NOOP("&Visitor"))};
-inline constexpr QLatin1StringView ViewStyles[4] = {
-    QLatin1StringView(QELT_TR_NOOP("Icon")), QLatin1StringView(QELT_TR_NOOP("Small Icon")),
-    QLatin1StringView(QELT_TR_NOOP("List")), QLatin1StringView(QELT_TR_NOOP("Report"))};
+inline constexpr QLatin1StringView ViewStyles[4] = {QLatin1StringView(QELT_TR_NOOP("Icon")),
+                                                    QLatin1StringView(QELT_TR_NOOP("Small Icon")),
+                                                    QLatin1StringView(QELT_TR_NOOP("List")),
+                                                    QLatin1StringView(QELT_TR_NOOP("Report"))};
 inline constexpr QLatin1StringView HelpTopicEntry{QELT_TR_NOOP("Help &Topic")};
 inline constexpr QLatin1StringView OnUserManagerEntry{QELT_TR_NOOP("On User &Manager")};
 inline constexpr QLatin1StringView AssignProjectButton{QELT_TR_NOOP("Assign Project")};
@@ -39,15 +40,16 @@ inline constexpr QLatin1StringView RemoveProjectButton{QELT_TR_NOOP("Remove Proj
 inline constexpr QLatin1StringView RemoveAllProjectsButton{QELT_TR_NOOP("Remove All Projects")};
 inline constexpr QLatin1StringView CloseButton{QELT_TR_NOOP("Close")};
 // Messages.
-inline constexpr QLatin1StringView TemporaryPassword{QELT_TR_NOOP(
-    "Temporary password for this user account is %s and it will expire in 6Hrs.\r\n"
-    "Please change the password before it expires.")};
+inline constexpr QLatin1StringView TemporaryPassword{
+    QELT_TR_NOOP("Temporary password for this user account is %s and it will expire in 6Hrs.\r\n"
+                 "Please change the password before it expires.")};
 inline constexpr QLatin1StringView CannotDeleteLastAdministrator{QELT_TR_NOOP("Cannot delete last administrator")};
 using UserMsg::DeleteLoggedOnUser;
 inline constexpr QLatin1StringView DuplicateUserName{QELT_TR_NOOP("Duplicate user name")};
 inline constexpr QLatin1StringView EmptyUserName{QELT_TR_NOOP("User name cannot be Empty.")};
 inline constexpr QLatin1StringView ConfirmRemoveProject{QELT_TR_NOOP("Are you sure to remove project \"%s\"?")};
-inline constexpr QLatin1StringView ConfirmRemoveProjects{QELT_TR_NOOP("Are you sure to remove selected projects?")};
+inline constexpr QLatin1StringView ConfirmRemoveProjects{
+    QELT_TR_NOOP("Are you sure to remove selected projects?")};
 // Activity-log entries.
 inline constexpr QLatin1StringView UserAdded{QELT_TR_NOOP("Added User: ")};
 inline constexpr QLatin1StringView UserDeleted{QELT_TR_NOOP("User Deleted: ")};

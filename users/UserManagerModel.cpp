@@ -396,8 +396,8 @@ bool TUserManagerModel::ExitPassword()
     if (num < 0 || !Administrator())
         return false;
     const QString yes = EnumName(TNoYes(Yes));
-    bool ok = fEnv.Users.SetUser(num, QStringLiteral("Retry_Count"), QStringLiteral("0")) &&
-              fEnv.Users.SetUser(num, QStringLiteral("TempPasswordAge"), Now());
+    bool ok = fEnv.Users.SetUser(num, QStringLiteral("Retry_Count"), QStringLiteral("0"))
+              && fEnv.Users.SetUser(num, QStringLiteral("TempPasswordAge"), Now());
     fEnv.Inspector.Repaint();
     if (ok && fEnv.Users.GetUser(num, QStringLiteral("Change_Password")) != yes)
         ok = fEnv.Users.SetUser(num, QStringLiteral("Change_Password"), yes);

@@ -151,7 +151,8 @@ void TCommStatusForm::Refresh()
 {
     FlushLines(); // the lines before a change of state show with it
     fRendering = true;
-    setWindowTitle(fLog.Caption().isEmpty() ? TranslateText(QStringLiteral("Communication Status")) : fLog.Caption());
+    setWindowTitle(fLog.Caption().isEmpty() ? TranslateText(QStringLiteral("Communication Status"))
+                                            : fLog.Caption());
     lblErrorCaption->setText(TranslateText(QStringLiteral("Error Count:")));
     lblRetryCaption->setText(TranslateText(QStringLiteral("Retry Count:")));
     lblErrorCount->setText(fLog.ErrorCountText());

@@ -12,8 +12,9 @@
 #include <QStatusBar>
 
 TFormCommunication::TFormCommunication(TCommunicationModel &aModel, QWidget *aParent)
-    : QDialog(aParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(aParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint
+                           | Qt::MSWindowsFixedSizeDialogHint),
       fModel(aModel)
 {
     setObjectName(QStringLiteral("FormCommunication"));

@@ -28,8 +28,8 @@ QCheckBox *CheckBox(QWidget *aParent, const char *aName, const char *aCaption, Q
 } // namespace
 
 TFormComport::TFormComport(TComportModel &aModel, QWidget *aParent)
-    : QDialog(aParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(aParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint),
       fModel(aModel)
 {
     setObjectName(QStringLiteral("FormComport"));
@@ -59,8 +59,10 @@ TFormComport::TFormComport(TComportModel &aModel, QWidget *aParent)
     BitBtnCancel->setGeometry(138, 164, 80, 27);
 
     connect(fPorts, &QButtonGroup::idClicked, this, [this](int aIndex) { fModel.rgComportClick(aIndex); });
-    connect(cbUseComPort, &QCheckBox::clicked, this, [this](bool aChecked) { fModel.cbUseComPortClick(aChecked); });
-    connect(cbUseNetwork, &QCheckBox::clicked, this, [this](bool aChecked) { fModel.cbUseNetworkClick(aChecked); });
+    connect(cbUseComPort, &QCheckBox::clicked, this,
+            [this](bool aChecked) { fModel.cbUseComPortClick(aChecked); });
+    connect(cbUseNetwork, &QCheckBox::clicked, this,
+            [this](bool aChecked) { fModel.cbUseNetworkClick(aChecked); });
     connect(cbDebug, &QCheckBox::clicked, this, [this](bool aChecked) {
         if (!fModel.cbDebugClick(aChecked))
             UserPrompt().Warn(fModel.ErrorText());

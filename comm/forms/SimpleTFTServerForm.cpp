@@ -34,8 +34,8 @@ QStringList NameFilters(const QString &aFilter)
 } // namespace
 
 TFormTFTPServer::TFormTFTPServer(TTFTPServerModel &aModel, QWidget *aParent)
-    : QDialog(aParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(aParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint),
       fModel(aModel)
 {
     setObjectName(QStringLiteral("FormTFTPServer"));

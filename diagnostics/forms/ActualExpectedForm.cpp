@@ -56,7 +56,8 @@ QTableWidgetItem *CellOf(QTableWidget &aGrid, int aRow)
 
 } // namespace
 
-TFormActualExpected::TFormActualExpected(TComparisonPresenter &aPresenter, QWidget *aParent, TFormWebHelp *aHelpPane)
+TFormActualExpected::TFormActualExpected(TComparisonPresenter &aPresenter, QWidget *aParent,
+                                         TFormWebHelp *aHelpPane)
     : QDialog(aParent), fPresenter(aPresenter), fGrid(aPresenter.Grid())
 {
     setObjectName(QStringLiteral("FormActualExpected"));
@@ -97,7 +98,8 @@ void TFormActualExpected::Build(TFormWebHelp *aHelpPane)
     fValueSplitter->setChildrenCollapsible(false);
     fValueSplitter->setHandleWidth(3);
     const QColor face = palette().color(QPalette::Button);
-    fActual = MakeComparisonGrid("DrawGridActualValue", TComparisonGrid::SideTitle(csActual), face, fValueSplitter);
+    fActual =
+        MakeComparisonGrid("DrawGridActualValue", TComparisonGrid::SideTitle(csActual), face, fValueSplitter);
     fExpected =
         MakeComparisonGrid("DrawGridExpectedValue", TComparisonGrid::SideTitle(csExpected), face, fValueSplitter);
     auto *valueLayout = new QHBoxLayout(fValuePanel);
@@ -122,11 +124,14 @@ void TFormActualExpected::Build(TFormWebHelp *aHelpPane)
         widget->installEventFilter(this);
         // What is typed or chosen shows at once in the description colours.
         if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            connect(edit, &QLineEdit::textEdited, this, [this] { Changed(); }, Qt::QueuedConnection);
+            connect(
+                edit, &QLineEdit::textEdited, this, [this] { Changed(); }, Qt::QueuedConnection);
         else if (auto *list = qobject_cast<QComboBox *>(widget))
-            connect(list, &QComboBox::activated, this, [this] { Changed(); }, Qt::QueuedConnection);
+            connect(
+                list, &QComboBox::activated, this, [this] { Changed(); }, Qt::QueuedConnection);
         else if (auto *picker = qobject_cast<QDateTimeEdit *>(widget))
-            connect(picker, &QDateTimeEdit::dateTimeChanged, this, [this] { Changed(); }, Qt::QueuedConnection);
+            connect(
+                picker, &QDateTimeEdit::dateTimeChanged, this, [this] { Changed(); }, Qt::QueuedConnection);
     }
     TObjectInspectorModel &editors = fGrid.Editors();
     editors.MemoEditor().RunDialog = [this](const QString &aCaption, QStringList &aLines) {
@@ -352,7 +357,8 @@ bool TFormActualExpected::eventFilter(QObject *aWatched, QEvent *aEvent)
         return true;
     }
     case QEvent::Wheel:
-        if (aWatched == fDesc->viewport() || aWatched == fActual->viewport() || aWatched == fExpected->viewport()) {
+        if (aWatched == fDesc->viewport() || aWatched == fActual->viewport()
+            || aWatched == fExpected->viewport()) {
             QApplication::sendEvent(fScrollBar, aEvent);
             return true;
         }
@@ -468,7 +474,8 @@ void TFormSelectExpected::done(int aResult)
     if (aResult == QDialog::Accepted) {
         const int row = fGrid->Row() - 1;
         // Only the header row: nothing to choose, the dialog ends as cancelled.
-        if (row < 0 || row >= int(fCandidates.size()) || !fPresenter.SelectExpected(fCandidates[size_t(row)].Device))
+        if (row < 0 || row >= int(fCandidates.size())
+            || !fPresenter.SelectExpected(fCandidates[size_t(row)].Device))
             aResult = QDialog::Rejected;
     }
     QDialog::done(aResult);

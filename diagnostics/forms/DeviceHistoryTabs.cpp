@@ -120,8 +120,9 @@ double TickInterval(double aMaximum, double aStep)
 int RowsHeight(const QTreeWidget &aList, int aRows, bool aPictures = false)
 {
     const int row = std::max(aList.fontMetrics().height(), aPictures ? aList.iconSize().height() : 0) + 2;
-    const int scrollBar =
-        aList.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : aList.horizontalScrollBar()->sizeHint().height();
+    const int scrollBar = aList.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                              ? 0
+                              : aList.horizontalScrollBar()->sizeHint().height();
     return aList.header()->sizeHint().height() + aRows * row + scrollBar + 2 * aList.frameWidth();
 }
 
@@ -190,7 +191,8 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     auto *upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
     auto *title = new QHBoxLayout;
-    title->addWidget(new QLabel(Tr(QELT_TR_NOOP("History of all devices that have been or are a part of this panel"))));
+    title->addWidget(
+        new QLabel(Tr(QELT_TR_NOOP("History of all devices that have been or are a part of this panel"))));
     title->addWidget(LoopBoxes("DHLoop", 'H', fDHLoops));
     title->addStretch();
     auto *refresh = new QPushButton(Tr(QELT_TR_NOOP("Refresh")));
@@ -218,11 +220,18 @@ QWidget *TFormDiagnostics::BuildDeviceHistoryTab()
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     auto *labels = new QGridLayout;
     labels->setVerticalSpacing(0);
-    static const char *const kCaptions[] = {
-        QELT_TR_NOOP("Device:"), QELT_TR_NOOP("Model:"), QELT_TR_NOOP("Loop:"), QELT_TR_NOOP("S/N:"),
-        QELT_TR_NOOP("Message 1:"), QELT_TR_NOOP("Message 2:"), QELT_TR_NOOP("Prod. Date:"),
-        QELT_TR_NOOP("Current Sensitivity:"), QELT_TR_NOOP("Current % Dirty:"), QELT_TR_NOOP("Current Quality:"),
-        QELT_TR_NOOP("CO Running Days:"), QELT_TR_NOOP("Last Update:")};
+    static const char *const kCaptions[] = {QELT_TR_NOOP("Device:"),
+                                            QELT_TR_NOOP("Model:"),
+                                            QELT_TR_NOOP("Loop:"),
+                                            QELT_TR_NOOP("S/N:"),
+                                            QELT_TR_NOOP("Message 1:"),
+                                            QELT_TR_NOOP("Message 2:"),
+                                            QELT_TR_NOOP("Prod. Date:"),
+                                            QELT_TR_NOOP("Current Sensitivity:"),
+                                            QELT_TR_NOOP("Current % Dirty:"),
+                                            QELT_TR_NOOP("Current Quality:"),
+                                            QELT_TR_NOOP("CO Running Days:"),
+                                            QELT_TR_NOOP("Last Update:")};
     for (int i = 0; i < int(fDetailLabels.size()); ++i) {
         labels->addWidget(new QLabel(Tr(kCaptions[i])), i, 0);
         fDetailLabels[std::size_t(i)] = new QLabel(QStringLiteral("_"));
@@ -342,8 +351,8 @@ void TFormDiagnostics::RefreshDeviceTabs()
 
     SyncList(fDevices, fPresenter.DeviceList(), fPresenter.SelectedDevice());
     const TDeviceDetails &d = fPresenter.DeviceDetails();
-    const QString values[] = {d.Device, d.Model, d.Loop, d.Serial, d.Message1, d.Message2, d.ProductionDate,
-                              d.Sensitivity, d.Dirty, d.Quality, d.CoDays, d.LastUpdate};
+    const QString values[] = {d.Device,         d.Model,       d.Loop,  d.Serial,  d.Message1, d.Message2,
+                              d.ProductionDate, d.Sensitivity, d.Dirty, d.Quality, d.CoDays,   d.LastUpdate};
     for (std::size_t i = 0; i < fDetailLabels.size(); ++i)
         fDetailLabels[i]->setText(values[i]);
     SyncList(fDeviceHistory, fPresenter.DeviceHistoryList(), -2, true);

@@ -68,7 +68,8 @@ QString TFormDeviceMismatches::UninstalledTotal() const
     return fUninstalledTotal->text();
 }
 
-std::vector<int> TFormDeviceMismatches::Fill(TNRVColorStringGrid *aGrid, QLabel *aTotal, const TMismatchTable &aTable)
+std::vector<int> TFormDeviceMismatches::Fill(TNRVColorStringGrid *aGrid, QLabel *aTotal,
+                                             const TMismatchTable &aTable)
 {
     aGrid->SetColCount(int(aTable.Header.size()));
     aGrid->SetRowCount(1 + int(aTable.Rows.size()));
@@ -78,8 +79,9 @@ std::vector<int> TFormDeviceMismatches::Fill(TNRVColorStringGrid *aGrid, QLabel 
         for (int c = 0; c < aTable.Rows[size_t(r)].size(); ++c)
             aGrid->SetCells(c, r + 1, aTable.Rows[size_t(r)].at(c));
     const QFontMetrics metrics(aGrid->font());
-    const std::vector<int> widths = GrowingColumnWidths(
-        aTable.Header, aTable.Rows, [&](const QString &aText) { return metrics.horizontalAdvance(aText); });
+    const std::vector<int> widths = GrowingColumnWidths(aTable.Header, aTable.Rows, [&](const QString &aText) {
+        return metrics.horizontalAdvance(aText);
+    });
     for (int c = 0; c < int(widths.size()); ++c)
         aGrid->SetColWidths(c, widths[size_t(c)]);
     aTotal->setText(aTable.Total);

@@ -183,7 +183,8 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *panels = new QHBoxLayout;
-    static const char *const kRows[] = {QELT_TR_NOOP("Communicating"), QELT_TR_NOOP("Device Information"), QELT_TR_NOOP("Mapping"), QELT_TR_NOOP("Checking EOL")};
+    static const char *const kRows[] = {QELT_TR_NOOP("Communicating"), QELT_TR_NOOP("Device Information"),
+                                        QELT_TR_NOOP("Mapping"), QELT_TR_NOOP("Checking EOL")};
     for (int loop = 0; loop < 4; ++loop) {
         auto *box = new QGroupBox(QStringLiteral("LOOP %1").arg(loop + 1));
         box->setObjectName(QStringLiteral("pnlLoop%1").arg(loop + 1));
@@ -218,7 +219,8 @@ QWidget *TFormDiagnostics::BuildLoopStatusTab()
     panels->addWidget(fLeds[TDiagnosticsPresenter::ledLoopProgress], 0, Qt::AlignTop);
     layout->addLayout(panels);
     fLoopStatus = MakeList(fPresenter.LoopStatusList(), 2);
-    fLoopStatus->header()->resizeSection(3, fLoopStatus->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2024 09:36:00")) + 24);
+    fLoopStatus->header()->resizeSection(
+        3, fLoopStatus->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2024 09:36:00")) + 24);
     connect(fLoopStatus->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         fPresenter.SortList(fPresenter.LoopStatusList(), column);
         Refresh();
@@ -253,9 +255,11 @@ QWidget *TFormDiagnostics::BuildAnalogTab()
     fAnalogPage = new QWidget;
     fAnalogPage->installEventFilter(this);
     layout->addWidget(fAnalogPage, 1);
-    static const char *const kTitles[] = {QELT_TR_NOOP("AC Voltage"), QELT_TR_NOOP("Battery Voltage"), QELT_TR_NOOP("Charge Current")};
+    static const char *const kTitles[] = {QELT_TR_NOOP("AC Voltage"), QELT_TR_NOOP("Battery Voltage"),
+                                          QELT_TR_NOOP("Charge Current")};
     static const char *const kUnits[] = {QELT_TR_NOOP("Volt"), QELT_TR_NOOP("Volt"), QELT_TR_NOOP("mA")};
-    static const char *const kAxes[] = {QELT_TR_NOOP("Voltage(V)"), QELT_TR_NOOP("Voltage(V)"), QELT_TR_NOOP("Current(mA)")};
+    static const char *const kAxes[] = {QELT_TR_NOOP("Voltage(V)"), QELT_TR_NOOP("Voltage(V)"),
+                                        QELT_TR_NOOP("Current(mA)")};
     for (std::size_t chart = 0; chart < 3; ++chart) {
         auto *panel = new QWidget(fAnalogPage);
         auto *panelLayout = new QVBoxLayout(panel);
@@ -475,9 +479,15 @@ void TFormDiagnostics::Refresh()
     fCountersUpdate->setText(fPresenter.MessageCountersLastUpdate());
 }
 
-void TFormDiagnostics::SetConnectCaption(const QString &aCaption) { fConnect->setText(aCaption); }
+void TFormDiagnostics::SetConnectCaption(const QString &aCaption)
+{
+    fConnect->setText(aCaption);
+}
 
-void TFormDiagnostics::ShowCommStatus(const QString &aText) { fCommStatus->setText(aText); }
+void TFormDiagnostics::ShowCommStatus(const QString &aText)
+{
+    fCommStatus->setText(aText);
+}
 
 void TFormDiagnostics::showEvent(QShowEvent *aEvent)
 {

@@ -108,7 +108,7 @@ private:
     QString fShownComment;
     int fCommentDevice = -1;
     QPushButton *fClearHistory = nullptr;
-    std::array<QWidget *, 3> fDeviceChartViews{}; // the chart, or the label saying charts are unavailable
+    std::array<QWidget *, 3> fDeviceChartViews{};     // the chart, or the label saying charts are unavailable
     std::array<IExtraLineChart *, 3> fDeviceCharts{}; // null where charts are unavailable
     QLabel *fCountersUpdate = nullptr;
 

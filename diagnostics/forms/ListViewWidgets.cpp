@@ -49,7 +49,8 @@ private:
         // Never narrower than its longest text either.
         int text = 0;
         for (int row = 0; row < fList->topLevelItemCount(); ++row)
-            text = std::max(text, fList->fontMetrics().horizontalAdvance(fList->topLevelItem(row)->text(fColumn)) + 16);
+            text = std::max(text,
+                            fList->fontMetrics().horizontalAdvance(fList->topLevelItem(row)->text(fColumn)) + 16);
         const int width = std::max({fMinimum, text, fList->viewport()->width() - others});
         if (header->sectionSize(fColumn) != width)
             header->resizeSection(fColumn, width);

@@ -9,7 +9,8 @@
 
 TLoopMapWindows::TLoopMapWindows(TMapEnvironment aEnvironment, TUserPrompt &aPrompt, QWidget *aParent,
                                  const THelpAddress *aHelp)
-    : fMap(std::move(aEnvironment), aPrompt), fHelpPane(aHelp ? new TFormWebHelp(*aHelp) : nullptr),
+    : fMap(std::move(aEnvironment), aPrompt),
+      fHelpPane(aHelp ? new TFormWebHelp(*aHelp) : nullptr),
       fComparison(fMap, aPrompt, fHelpPane ? &fHelpPane->Viewer() : nullptr),
       fMapForm(std::make_unique<TFormMap>(fMap, aParent))
 {

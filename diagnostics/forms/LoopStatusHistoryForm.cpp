@@ -34,7 +34,8 @@ TFormLoopStatus_History::TFormLoopStatus_History(TLoopStatusHistoryModel &aModel
     fList = MakeList(fModel.List());
     fList->setSelectionMode(QAbstractItemView::SingleSelection);
     fList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fList->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    fList->setStyleSheet(QStringLiteral(
+        "QTreeWidget::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
     fList->header()->setStretchLastSection(false);
     connect(fList->header(), &QHeaderView::sectionClicked, this, [this](int aColumn) {
         fModel.Sort(aColumn);

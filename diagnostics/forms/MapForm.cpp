@@ -59,8 +59,16 @@ QPixmap MapPicture(int aIndex)
     return picture;
 }
 
-const TORVWireStyle kWireStyles[] = {wsVERT_BAR,         wsHORI_BAR,   wsT, wsT_NO_RIGHT, wsT_NO_BOTTOM, wsSIDEWAYS_T,
-                                     wsSIDEWAYS_T_NO_RIGHT, wsSIDEWAYS_T_NO_BOTTOM, wsSIDEWAYS_L, wsMULTI_LINK};
+const TORVWireStyle kWireStyles[] = {wsVERT_BAR,
+                                     wsHORI_BAR,
+                                     wsT,
+                                     wsT_NO_RIGHT,
+                                     wsT_NO_BOTTOM,
+                                     wsSIDEWAYS_T,
+                                     wsSIDEWAYS_T_NO_RIGHT,
+                                     wsSIDEWAYS_T_NO_BOTTOM,
+                                     wsSIDEWAYS_L,
+                                     wsMULTI_LINK};
 
 } // namespace
 
@@ -68,7 +76,8 @@ TFormMap::TFormMap(TMapPresenter &aPresenter, QWidget *aParent) : QDialog(aParen
 {
     setObjectName(QStringLiteral("FormMap"));
     setWindowTitle(QStringLiteral("Map"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     resize(1024, 700);
     setWindowState(Qt::WindowMaximized);
 
@@ -151,7 +160,8 @@ QWidget *TFormMap::BuildLegend()
     fLoops->setObjectName(QStringLiteral("cbLoopSelection"));
     connect(fLoops, &QComboBox::activated, this, [this](int aIndex) {
         const QFontMetrics metrics(fGrid->font());
-        fPresenter.SetGridGeometry(fGrid->viewport()->width(), metrics.horizontalAdvance(QStringLiteral("DZQ16_2")));
+        fPresenter.SetGridGeometry(fGrid->viewport()->width(),
+                                   metrics.horizontalAdvance(QStringLiteral("DZQ16_2")));
         fPresenter.SelectLoop(aIndex);
         BuildForNames();
         Refresh();
@@ -201,8 +211,8 @@ QWidget *TFormMap::BuildLegend()
         auto *row = new QHBoxLayout;
         auto *swatch = new QLabel;
         swatch->setFixedSize(16, 16);
-        swatch->setStyleSheet(QStringLiteral("background:%1; border:1px solid black;")
-                                  .arg(BGRColor(entry.BGR).name()));
+        swatch->setStyleSheet(
+            QStringLiteral("background:%1; border:1px solid black;").arg(BGRColor(entry.BGR).name()));
         row->addWidget(swatch);
         row->addWidget(new QLabel(QString::fromLatin1(entry.Caption)));
         row->addStretch();
@@ -241,7 +251,8 @@ void TFormMap::BindGrid()
         aBitmap = fPictures->Pictures().value(cell.Picture);
         aAlign = cell.PictureAtBottom ? bBottomCenter : bTopCenter;
     };
-    fGrid->OnGetWireStyle = [this](TNRVColorStringGrid *, int aRow, int aCol, TORVWireStyle &aStyle, QColor &aColour) {
+    fGrid->OnGetWireStyle = [this](TNRVColorStringGrid *, int aRow, int aCol, TORVWireStyle &aStyle,
+                                   QColor &aColour) {
         if (aRow < 1 || aCol < 1)
             return;
         const TMapCell cell = fPresenter.Cell(aCol, aRow);
@@ -250,7 +261,8 @@ void TFormMap::BindGrid()
             aColour = cell.WireColour;
         }
     };
-    fGrid->OnGetBindStyle = [this](TNRVColorStringGrid *, int aRow, int aCol, TORVBindStyle &aStyle, QColor &aColour) {
+    fGrid->OnGetBindStyle = [this](TNRVColorStringGrid *, int aRow, int aCol, TORVBindStyle &aStyle,
+                                   QColor &aColour) {
         if (aRow < 1 || aCol < 1)
             return;
         aColour = Qt::black;
@@ -295,7 +307,8 @@ void TFormMap::FloatWindow()
     QWidget &window = *fDocked;
     fDocked = nullptr;
     fDock->layout()->removeWidget(&window);
-    window.setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setParent(this,
+                     Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const QPoint title = fDockTitle->mapToGlobal(QPoint(0, 0));
     window.setGeometry(QRect(QPoint(TFormActualExpected::DockLeft + 1, title.y()), fOrigRect.size()));
     fDock->setFixedWidth(0);

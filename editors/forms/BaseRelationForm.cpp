@@ -40,8 +40,10 @@ QIcon RelationIcon(int aImage)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    static const QColor kColours[] = {Qt::black,  Qt::black,          QColor(200, 60, 40), QColor(40, 110, 200),
-                                      QColor(60, 150, 60), QColor(180, 120, 20), QColor(120, 60, 160)};
+    static const QColor kColours[] = {Qt::black,           Qt::black,
+                                      QColor(200, 60, 40), QColor(40, 110, 200),
+                                      QColor(60, 150, 60), QColor(180, 120, 20),
+                                      QColor(120, 60, 160)};
     switch (aImage) {
     case riListClosed:
     case riListOpen: {
@@ -161,7 +163,9 @@ int TRelationListView::WidthFor(int aColumns, int aLastLeast) const
 {
     int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < aColumns && c < columnCount(); ++c)
-        width += c == 1 ? DescriptionLeast : c + 1 == aColumns ? std::max(columnWidth(c), aLastLeast) : columnWidth(c);
+        width += c == 1              ? DescriptionLeast
+                 : c + 1 == aColumns ? std::max(columnWidth(c), aLastLeast)
+                                     : columnWidth(c);
     return width;
 }
 
@@ -233,11 +237,13 @@ void TRelationListView::keyPressEvent(QKeyEvent *aEvent)
 
 // ---- TFormBaseRelation ---------------------------------------------------------------------------
 
-TFormBaseRelation::TFormBaseRelation(TRelationModel &aModel, const TRelationEditorContext &aContext, QWidget *aParent)
+TFormBaseRelation::TFormBaseRelation(TRelationModel &aModel, const TRelationEditorContext &aContext,
+                                     QWidget *aParent)
     : QDialog(aParent), fModel(aModel), fContext(aContext)
 {
     setObjectName(QStringLiteral("FormBaseRelation"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     setWindowTitle(fModel.Caption());
     resize(811, 562);
     setMinimumSize(640, 480);
@@ -324,15 +330,16 @@ QWidget *TFormBaseRelation::BuildSourcePanel(QWidget *aParent)
     loops->addStretch();
     layout->addLayout(loops);
 
-    const auto group = [&](const char *aName, const QString &aTitle, std::initializer_list<TRelationFilter> aFilters,
-                           TRelationView aView, QPushButton *&aAdd, QPushButton *&aDelete, const QString &aAddHint,
+    const auto group = [&](const char *aName, const QString &aTitle,
+                           std::initializer_list<TRelationFilter> aFilters, TRelationView aView,
+                           QPushButton *&aAdd, QPushButton *&aDelete, const QString &aAddHint,
                            const QString &aDeleteHint, const char *aSelectAll) {
         auto *box = new QGroupBox(aTitle, panel);
         box->setObjectName(QString::fromLatin1(aName));
         auto *v = new QVBoxLayout(box);
         CloseSpacing(*v);
         auto *filters = new QHBoxLayout;
-        static const char *const kFilterNames[] = {"cbxInputDetector", "cbxInputModule", "cbxInputEvent",
+        static const char *const kFilterNames[] = {"cbxInputDetector", "cbxInputModule",  "cbxInputEvent",
                                                    "cbxInputZone",     "cbxOutputModule", "cbxOutputNAC",
                                                    "cbxRelaySounders"};
         for (TRelationFilter f : aFilters) {
@@ -376,8 +383,8 @@ QWidget *TFormBaseRelation::BuildSourcePanel(QWidget *aParent)
           "cbSourceInputsSelectAll");
     fBottomLeft = group("pnlBottomLeft", TranslateText(QStringLiteral("Outputs")),
                         {rfOutputModule, rfOutputNAC, rfRelaySounders}, rvSourceOutputs, fAddOutput, fDeleteOutput,
-                        TranslateText(QStringLiteral("Add Output")), TranslateText(QStringLiteral("Remove Output")),
-                        "cbSourceOutputsSelectAll");
+                        TranslateText(QStringLiteral("Add Output")),
+                        TranslateText(QStringLiteral("Remove Output")), "cbSourceOutputsSelectAll");
     fAddInput->setObjectName(QStringLiteral("btnAddInput"));
     fDeleteInput->setObjectName(QStringLiteral("btnDeleteInput"));
     fAddOutput->setObjectName(QStringLiteral("btnAddOutput"));
@@ -434,7 +441,8 @@ QWidget *TFormBaseRelation::BuildDestinationPanel(QWidget *aParent)
     selectedRow->addWidget(fExpand);
     selectedRow->addStretch();
     layout->addLayout(selectedRow);
-    connect(fExpand, &QToolButton::clicked, this, [this] { fModel.ShowRelationList(!fModel.RelationListShown()); });
+    connect(fExpand, &QToolButton::clicked, this,
+            [this] { fModel.ShowRelationList(!fModel.RelationListShown()); });
     connect(fSelected, &QTreeWidget::itemDoubleClicked, this, [this] { StartNameEdit(); });
 
     fEditor = new QLineEdit(panel);
@@ -491,7 +499,8 @@ QWidget *TFormBaseRelation::BuildDestinationPanel(QWidget *aParent)
         });
     }
     for (TRelationListView *list : fLists)
-        connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] { ListSelectionChanged(list->View()); });
+        connect(list, &QTreeWidget::itemSelectionChanged, this,
+                [this, list] { ListSelectionChanged(list->View()); });
     return panel;
 }
 
@@ -628,7 +637,8 @@ void TFormBaseRelation::Refresh()
         TRelationListView *list = fLists[v];
         list->setEnabled(enabled);
         QPalette palette = list->palette();
-        palette.setColor(QPalette::Base, enabled ? QApplication::palette().color(QPalette::Base) : QColor(192, 192, 192));
+        palette.setColor(QPalette::Base,
+                         enabled ? QApplication::palette().color(QPalette::Base) : QColor(192, 192, 192));
         list->setPalette(palette);
     }
     const bool editable = !fModel.ReadOnly();
@@ -636,7 +646,8 @@ void TFormBaseRelation::Refresh()
         b->setEnabled(editable);
     // A disabled Outputs pane (an editor without outputs) shrinks to its title and boxes: the lists in
     // use take the room.
-    for (auto [pane, view] : {std::pair{fBottomLeft, rvSourceOutputs}, std::pair{fBottomRight, rvDestinationOutputs}}) {
+    for (auto [pane, view] :
+         {std::pair{fBottomLeft, rvSourceOutputs}, std::pair{fBottomRight, rvDestinationOutputs}}) {
         auto *column = static_cast<QBoxLayout *>(pane->parentWidget()->layout());
         column->setStretchFactor(pane, pane->isEnabled() ? 1 : 0);
         fLists[view]->setVisible(pane->isEnabled());
@@ -685,8 +696,9 @@ bool TFormBaseRelation::eventFilter(QObject *aWatched, QEvent *aEvent)
                 return true;
             }
             const QString text = key->text();
-            if (!text.isEmpty() && key->key() != Qt::Key_Backspace &&
-                !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return TRelationModel::NameKeyAllowed(c); }))
+            if (!text.isEmpty() && key->key() != Qt::Key_Backspace
+                && !std::all_of(text.cbegin(), text.cend(),
+                                [](QChar c) { return TRelationModel::NameKeyAllowed(c); }))
                 return true;
         } else if (aEvent->type() == QEvent::FocusOut) {
             EndNameEdit(false);
@@ -706,8 +718,9 @@ bool TFormBaseRelation::eventFilter(QObject *aWatched, QEvent *aEvent)
 void TFormBaseRelation::WireMultiSelect(TRelationListType aListType, TFormEventNotification &aGrid)
 {
     connect(fMultiSelect, &QPushButton::clicked, this, [this, aListType, &aGrid] {
-        if (TFormEvNotificationMultiSelect::ShowForm(fContext.Panel, aListType, fModel.MultiSelectItem(), fContext.Role,
-                                                     fContext.Help, fContext.Prompt) == 1)
+        if (TFormEvNotificationMultiSelect::ShowForm(fContext.Panel, aListType, fModel.MultiSelectItem(),
+                                                     fContext.Role, fContext.Help, fContext.Prompt)
+            == 1)
             aGrid.Refresh();
     });
 }

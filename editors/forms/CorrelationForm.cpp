@@ -25,7 +25,8 @@ constexpr int kBuiltInCommandHeight = 190;
 
 } // namespace
 
-TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEditorContext &aContext, QWidget *aParent)
+TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEditorContext &aContext,
+                                   QWidget *aParent)
     : TFormBaseRelation(aModel, aContext, aParent), fCorrelationModel(aModel)
 {
     setObjectName(QStringLiteral("FormCorrelation"));
@@ -94,7 +95,8 @@ TFormCorrelation::TFormCorrelation(TCorrelationModel &aModel, const TRelationEdi
         if (!fRenderingGroup)
             fCorrelationModel.SetDelay(aValue);
     });
-    connect(fInSuite, &QCheckBox::clicked, this, [this](bool aChecked) { fCorrelationModel.SetInSuite(aChecked); });
+    connect(fInSuite, &QCheckBox::clicked, this,
+            [this](bool aChecked) { fCorrelationModel.SetInSuite(aChecked); });
     connect(buttons, &QButtonGroup::idClicked, this,
             [this](int aId) { fCorrelationModel.SetResetOption(TResetOption(aId)); });
     WireMultiSelect(TRelationListType::rltCorrelation, *fEventNotification);

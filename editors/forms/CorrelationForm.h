@@ -17,7 +17,8 @@ class TFormEventNotification;
 class TFormCorrelation final : public TFormBaseRelation
 {
 public:
-    TFormCorrelation(TCorrelationModel &aModel, const TRelationEditorContext &aContext, QWidget *aParent = nullptr);
+    TFormCorrelation(TCorrelationModel &aModel, const TRelationEditorContext &aContext,
+                     QWidget *aParent = nullptr);
     ~TFormCorrelation() override;
 
     TCorrelationModel &CorrelationModel() const { return fCorrelationModel; }

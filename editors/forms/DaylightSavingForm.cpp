@@ -48,7 +48,8 @@ TFormDaylightSaving::TFormDaylightSaving(TDaylightSavingModel &aModel, QWidget *
     auto *lblAdjustment = new QLabel(TDaylightSavingModel::Label(QStringLiteral("lblAdjustment")), this);
     lblAdjustment->setObjectName(QStringLiteral("lblAdjustment"));
     lblAdjustment->setGeometry(16, 20, 70, 21);
-    edDSTAdjustment = NumberEdit(this, "edDSTAdjustment", TDaylightSavingModel::AdjustmentMaxLength, {92, 18, 41, 23});
+    edDSTAdjustment =
+        NumberEdit(this, "edDSTAdjustment", TDaylightSavingModel::AdjustmentMaxLength, {92, 18, 41, 23});
     auto *lblMinute = new QLabel(TDaylightSavingModel::Label(QStringLiteral("lblMinute")), this);
     lblMinute->setObjectName(QStringLiteral("lblMinute"));
     lblMinute->setGeometry(140, 20, 70, 21);
@@ -86,9 +87,12 @@ TFormDaylightSaving::TFormDaylightSaving(TDaylightSavingModel &aModel, QWidget *
 
     for (QLineEdit *edit : {edDSTAdjustment, edDSTStartHour, edDSTEndHour})
         edit->installEventFilter(this);
-    connect(edDSTAdjustment, &QLineEdit::textEdited, this, [this](const QString &aText) { fModel.SetAdjustment(aText); });
-    connect(edDSTStartHour, &QLineEdit::textEdited, this, [this](const QString &aText) { fModel.SetStartHour(aText); });
-    connect(edDSTEndHour, &QLineEdit::textEdited, this, [this](const QString &aText) { fModel.SetEndHour(aText); });
+    connect(edDSTAdjustment, &QLineEdit::textEdited, this,
+            [this](const QString &aText) { fModel.SetAdjustment(aText); });
+    connect(edDSTStartHour, &QLineEdit::textEdited, this,
+            [this](const QString &aText) { fModel.SetStartHour(aText); });
+    connect(edDSTEndHour, &QLineEdit::textEdited, this,
+            [this](const QString &aText) { fModel.SetEndHour(aText); });
 
     fModel.OnChange = [this] { Refresh(); };
     fModel.Show();
@@ -115,15 +119,21 @@ void TFormDaylightSaving::LayOut()
         option.initFrom(fLists[0]);
         option.rect = QRect(0, 0, 200, kRowHeight);
         option.subControls = QStyle::SC_All;
-        const int chrome = 200 - style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
-                                                          fLists[0]).width();
+        const int chrome =
+            200
+            - style()
+                  ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, fLists[0])
+                  .width();
         const int panel = 2 * fHeaders[0]->frameWidth() + 6;
         width[0] = widest(metrics, {fHeaders[0]->text(), fHeaders[1]->text()}) + panel;
         for (int column = 1; column <= 3; ++column)
-            width[size_t(column)] = std::max(widest(metrics, fModel.Items(TDaylightSavingModel::TList(2 * (column - 1))) +
-                                                                 fModel.Items(TDaylightSavingModel::TList(2 * column - 1))) + chrome,
-                                             widest(metrics, {fHeaders[size_t(column + 1)]->text()}) + panel);
-        width[4] = std::max(widest(metrics, {fHeaders[5]->text()}) + panel, metrics.horizontalAdvance(QStringLiteral("00")) + 12);
+            width[size_t(column)] =
+                std::max(widest(metrics, fModel.Items(TDaylightSavingModel::TList(2 * (column - 1)))
+                                             + fModel.Items(TDaylightSavingModel::TList(2 * column - 1)))
+                             + chrome,
+                         widest(metrics, {fHeaders[size_t(column + 1)]->text()}) + panel);
+        width[4] = std::max(widest(metrics, {fHeaders[5]->text()}) + panel,
+                            metrics.horizontalAdvance(QStringLiteral("00")) + 12);
         int total = 2 * kMargin + 4 * kGap;
         for (int w : width)
             total += w;
@@ -148,8 +158,8 @@ void TFormDaylightSaving::LayOut()
     for (size_t column = 1; column < left.size(); ++column)
         fHeaders[column + 1]->setGeometry(left[column], kHeaderTop, width[column], 22);
     for (int list = 0; list < TDaylightSavingModel::dlCount; ++list)
-        fLists[list]->setGeometry(left[size_t(1 + list / 2)], list % 2 ? kEndTop : kStartTop, width[size_t(1 + list / 2)],
-                                  kRowHeight);
+        fLists[list]->setGeometry(left[size_t(1 + list / 2)], list % 2 ? kEndTop : kStartTop,
+                                  width[size_t(1 + list / 2)], kRowHeight);
     edDSTStartHour->setGeometry(left[4], kStartTop, width[4], kRowHeight);
     edDSTEndHour->setGeometry(left[4], kEndTop, width[4], kRowHeight);
 }
@@ -188,7 +198,8 @@ bool TFormDaylightSaving::eventFilter(QObject *aWatched, QEvent *aEvent)
             code = 8;
         else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             code = 13;
-        else if (!key->text().isEmpty() && key->text().front().isPrint() && !(key->modifiers() & Qt::ControlModifier))
+        else if (!key->text().isEmpty() && key->text().front().isPrint()
+                 && !(key->modifiers() & Qt::ControlModifier))
             code = key->text().front().unicode();
         if (code && !TDaylightSavingModel::KeyAllowed(code))
             return true;

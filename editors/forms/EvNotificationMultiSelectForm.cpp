@@ -13,9 +13,9 @@
 #include <algorithm>
 
 TFormEvNotificationMultiSelect::TFormEvNotificationMultiSelect(TKAVPanel &aKAVPanel,
-                                                               TRelationListType aRelationListType, TAuthority aRole,
-                                                               IHelpViewer &aHelp, TUserPrompt &aPrompt,
-                                                               QWidget *aParent)
+                                                               TRelationListType aRelationListType,
+                                                               TAuthority aRole, IHelpViewer &aHelp,
+                                                               TUserPrompt &aPrompt, QWidget *aParent)
     : QDialog(aParent), fModel(aKAVPanel, aRelationListType, aRole)
 {
     setObjectName(QStringLiteral("FormEvNotificationMultiSelect"));
@@ -33,8 +33,8 @@ TFormEvNotificationMultiSelect::TFormEvNotificationMultiSelect(TKAVPanel &aKAVPa
     fList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fList->setSelectionBehavior(QAbstractItemView::SelectRows);
     fList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fList->setHeaderLabels({TEvNotificationMultiSelectModel::IDCaption(),
-                            TEvNotificationMultiSelectModel::DescriptionCaption()});
+    fList->setHeaderLabels(
+        {TEvNotificationMultiSelectModel::IDCaption(), TEvNotificationMultiSelectModel::DescriptionCaption()});
     fList->header()->setStretchLastSection(true);
     for (const auto &item : fModel.Items())
         new QTreeWidgetItem(fList, {item.ID, item.Description});

@@ -21,8 +21,8 @@ public:
 
     // Makes a fresh window, selects item RelationID (none for −1), runs it through the dialog
     // runner and returns its modal result; the window is released afterwards.
-    static int ShowForm(TKAVPanel &aKAVPanel, TRelationListType aRelationListType, int RelationID, TAuthority aRole,
-                        IHelpViewer &aHelp, TUserPrompt &aPrompt);
+    static int ShowForm(TKAVPanel &aKAVPanel, TRelationListType aRelationListType, int RelationID,
+                        TAuthority aRole, IHelpViewer &aHelp, TUserPrompt &aPrompt);
 
     TEvNotificationMultiSelectModel &Model() { return fModel; }
     TFormEventNotification &EventNotification() const { return *fEventNotification; }

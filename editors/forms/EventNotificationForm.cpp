@@ -16,7 +16,8 @@
 using K = TNotificationCellEditor;
 
 TFormEventNotification::TFormEventNotification(IHelpViewer &aHelp, TUserPrompt &aPrompt, QWidget *aParent)
-    : QWidget(aParent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint), fModel(aHelp, aPrompt)
+    : QWidget(aParent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      fModel(aHelp, aPrompt)
 {
     setObjectName(QStringLiteral("FormEventNotification"));
     setWindowTitle(TEventNotificationModel::Caption());
@@ -123,8 +124,8 @@ void TFormEventNotification::Refresh()
 
 void TFormEventNotification::SizeColumns()
 {
-    QList<int> widths = fModel.ColumnWidths(fGrid->viewport()->width() > 100 ? fGrid->viewport()->width()
-                                                                            : TEventNotificationModel::kClientWidth);
+    QList<int> widths = fModel.ColumnWidths(
+        fGrid->viewport()->width() > 100 ? fGrid->viewport()->width() : TEventNotificationModel::kClientWidth);
     // The columns share the width evenly; one whose texts need more takes it from those with room to
     // spare, so no event name or value is cut while another column stands half empty.
     const QFontMetrics metrics = fGrid->fontMetrics();
@@ -140,7 +141,8 @@ void TFormEventNotification::SizeColumns()
         while (widths[c] < needs[c]) {
             int donor = -1;
             for (int d = 0; d < widths.size(); ++d)
-                if (d != c && widths[d] > needs[d] && (donor < 0 || widths[d] - needs[d] > widths[donor] - needs[donor]))
+                if (d != c && widths[d] > needs[d]
+                    && (donor < 0 || widths[d] - needs[d] > widths[donor] - needs[donor]))
                     donor = d;
             if (donor < 0)
                 break;

@@ -14,10 +14,10 @@
 namespace {
 
 constexpr int kWidth = 330;
-constexpr const char *kEditStems[] = {"edtIpAddress", "edtSubnetMask", "edtDefaultGateway", "edtPrefferedDNSServerIP",
-                                      "edtAlternateDNSServerIP"};
-constexpr const char *kLabelNames[] = {"lblIPAddress", "lblSubnetMask", "lblDefaultGateway", "lblPrefferedDNSServer",
-                                       "lblAlternateDNSServer"};
+constexpr const char *kEditStems[] = {"edtIpAddress", "edtSubnetMask", "edtDefaultGateway",
+                                      "edtPrefferedDNSServerIP", "edtAlternateDNSServerIP"};
+constexpr const char *kLabelNames[] = {"lblIPAddress", "lblSubnetMask", "lblDefaultGateway",
+                                       "lblPrefferedDNSServer", "lblAlternateDNSServer"};
 
 template <class T>
 T *Named(QWidget *aParent, const char *aName, QRect aGeometry)
@@ -57,8 +57,9 @@ TFormIPConfiguration::TFormIPConfiguration(TIPConfigurationModel &aModel, QWidge
 
     for (int group = 0; group < TIPConfigurationModel::igCount; ++group) {
         QGroupBox *box = TIPConfigurationModel::IsDNSGroup(TGroup(group)) ? gbDNSSettings : gbIPSettings;
-        const int row = TIPConfigurationModel::IsDNSGroup(TGroup(group)) ? group - TIPConfigurationModel::igPreferredDNS
-                                                                         : group;
+        const int row = TIPConfigurationModel::IsDNSGroup(TGroup(group))
+                            ? group - TIPConfigurationModel::igPreferredDNS
+                            : group;
         const int top = 16 + row * 28;
         auto *label = new QLabel(TIPConfigurationModel::GroupCaption(TGroup(group)), box);
         label->setObjectName(QString::fromLatin1(kLabelNames[group]));
@@ -70,9 +71,8 @@ TFormIPConfiguration::TFormIPConfiguration(TIPConfigurationModel &aModel, QWidge
             edit->setGeometry(150 + octet * 40, top, 32, 22);
             edit->setAlignment(Qt::AlignCenter);
             edit->installEventFilter(this);
-            connect(edit, &QLineEdit::textEdited, this, [this, group, octet](const QString &aText) {
-                fModel.SetText(TGroup(group), octet, aText);
-            });
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, group, octet](const QString &aText) { fModel.SetText(TGroup(group), octet, aText); });
             fEdits[group][octet] = edit;
             if (octet > 0) {
                 auto *dot = new QLabel(QStringLiteral("."), box);
@@ -101,7 +101,8 @@ TFormIPConfiguration::TFormIPConfiguration(TIPConfigurationModel &aModel, QWidge
     connect(rbDynamicDNS, &QRadioButton::clicked, this, [this] { fModel.ClickDynamicDNS(); });
     connect(cbSupervisedDHCP, &QCheckBox::clicked, this, [this](bool aOn) { fModel.SetSupervisedDHCP(aOn); });
     connect(cbSupervisedDNS, &QCheckBox::clicked, this, [this](bool aOn) { fModel.SetSupervisedDNS(aOn); });
-    connect(cbCloudConnectivity, &QCheckBox::clicked, this, [this](bool aOn) { fModel.SetCloudConnectivity(aOn); });
+    connect(cbCloudConnectivity, &QCheckBox::clicked, this,
+            [this](bool aOn) { fModel.SetCloudConnectivity(aOn); });
 
     fModel.OnChange = [this] { Refresh(); };
     fModel.Show();
@@ -113,7 +114,8 @@ void TFormIPConfiguration::Refresh()
     fRendering = true;
     const QColor buttonFace = palette().color(QPalette::Button);
     for (int group = 0; group < TIPConfigurationModel::igCount; ++group) {
-        const bool isStatic = TIPConfigurationModel::IsDNSGroup(TGroup(group)) ? fModel.StaticDNS() : fModel.StaticIP();
+        const bool isStatic =
+            TIPConfigurationModel::IsDNSGroup(TGroup(group)) ? fModel.StaticDNS() : fModel.StaticIP();
         for (int octet = 0; octet < TIPConfigurationModel::Octets; ++octet) {
             QLineEdit *edit = fEdits[group][octet];
             const QString &text = fModel.Text(TGroup(group), octet);

@@ -38,8 +38,9 @@ TPropFrameIP::TPropFrameIP(TPropFrameIPModel &aModel, QWidget *aParent) : QFrame
     for (int i = 0; i < 3; ++i) {
         auto *dot = new TBlackDot(this);
         dot->setObjectName(QStringLiteral("ShapeBlackDot%1").arg(i + 1));
-        dot->setGeometry(TPropFrameIPModel::DotLefts[i], TPropFrameIPModel::DotTop - TPropFrameIPModel::DotHeight + 4,
-                         TPropFrameIPModel::DotWidth, TPropFrameIPModel::DotHeight);
+        dot->setGeometry(TPropFrameIPModel::DotLefts[i],
+                         TPropFrameIPModel::DotTop - TPropFrameIPModel::DotHeight + 4, TPropFrameIPModel::DotWidth,
+                         TPropFrameIPModel::DotHeight);
     }
     // The octets' font: the largest size, down from the window's, in which three digits fit the
     // octet's 25 pixels inside the edit's own margins (2 pixels each side).

@@ -260,7 +260,8 @@ void TFormConfig::BuildPage(int aGrid)
 void TFormConfig::done(int aResult)
 {
     fInspector->ValidateEdit();
-    QCoreApplication::sendPostedEvents(&fModel->Messages(), QEvent::User + FormConfigMessages::WM_CONFIG_SHOW_ERROR);
+    QCoreApplication::sendPostedEvents(&fModel->Messages(),
+                                       QEvent::User + FormConfigMessages::WM_CONFIG_SHOW_ERROR);
     QDialog::done(aResult);
 }
 
@@ -393,7 +394,8 @@ void TFormConfig::SetColumnWidths(int aGrid)
     const QFontMetrics metrics = grid->fontMetrics();
     const int padding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 2;
     for (int c = 0; c < widths.size(); ++c) {
-        int need = grid->horizontalHeader()->fontMetrics().horizontalAdvance(TLoopDeviceModel::ColumnTitle(c)) + 12;
+        int need =
+            grid->horizontalHeader()->fontMetrics().horizontalAdvance(TLoopDeviceModel::ColumnTitle(c)) + 12;
         for (int r = 0; r < grid->rowCount(); ++r)
             if (const QTableWidgetItem *item = grid->item(r, c))
                 need = std::max(need, metrics.horizontalAdvance(item->text()) + padding);

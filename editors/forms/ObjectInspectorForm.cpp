@@ -307,7 +307,7 @@ void TFormObjectInspector::Build()
         SplitterHelp->setSizes({height() / 2, SplitterHelp->height() - height() / 2});
         PlaceEditorWidgets();
     });
-    Splitter->installEventFilter(this); // its width sets the caption column's
+    Splitter->installEventFilter(this);           // its width sets the caption column's
     PnlObjectInspector->installEventFilter(this); // the floating window's docking bar
     for (QWidget *watched : {DrawGridPropDesc->viewport(), DrawGridPropValue->viewport(),
                              static_cast<QWidget *>(DrawGridPropDesc), static_cast<QWidget *>(DrawGridPropValue),
@@ -317,7 +317,8 @@ void TFormObjectInspector::Build()
 
 void TFormObjectInspector::BuildEditors()
 {
-    fEditors = MakePropEditorWidgets(*fModel, pnlObjectDesc, [this](TPropEditorKind aKind) { fModel->EditorLeft(aKind); });
+    fEditors = MakePropEditorWidgets(*fModel, pnlObjectDesc,
+                                     [this](TPropEditorKind aKind) { fModel->EditorLeft(aKind); });
     for (auto &[kind, widget] : fEditors) {
         widget->hide();
         widget->installEventFilter(this);
@@ -419,7 +420,8 @@ void TFormObjectInspector::FitCaptionColumn(bool aAlways)
     int total = Splitter->width() - Splitter->handleWidth();
     if (total <= 0)
         total = sizes.size() == 2 && sizes[0] + sizes[1] > 0 ? sizes[0] + sizes[1] : 260;
-    const int caption = std::clamp(widest, int(TModel::DescMinWidth), std::max(int(TModel::DescMinWidth), total / 2));
+    const int caption =
+        std::clamp(widest, int(TModel::DescMinWidth), std::max(int(TModel::DescMinWidth), total / 2));
     Splitter->setSizes({caption, total - caption});
 }
 
@@ -468,7 +470,7 @@ void TFormObjectInspector::PlaceEditorWidgets()
     BitBtnHideShow->setIcon(EyeIcon(m.HideShowImage() == 1));
     side(BitBtnHideShow, m.HideShowVisible(), TModel::SideButtonWidth);
     if (m.FocusEditor() && inside && isVisible()) {
-        QWidget *target = m.ButtonInvokeVisible() ? ButtonInvoke
+        QWidget *target = m.ButtonInvokeVisible()    ? ButtonInvoke
                           : m.ButtonRefreshVisible() ? ButtonRefresh
                           : m.HideShowVisible()      ? BitBtnHideShow
                                                      : EditorWidget(active);
@@ -650,7 +652,8 @@ bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
     case QEvent::KeyPress:
         // A key for an editor whose objects changed behind it closes it on them (the key is
         // used up): Escape there would put back the value from before, typing would write over them.
-        if (std::any_of(fEditors.begin(), fEditors.end(), [aWatched](const auto &e) { return e.second == aWatched; })
+        if (std::any_of(fEditors.begin(), fEditors.end(),
+                        [aWatched](const auto &e) { return e.second == aWatched; })
             && fModel->OpenEdit(TObjectInspectorModel::TOpenEdit::oeFollow))
             return true;
         // Key preview: the window sees Space, Up and Down before the editor does.
@@ -658,8 +661,9 @@ bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
             return true;
         break;
     case QEvent::Wheel:
-        if (aWatched == DrawGridPropDesc->viewport() || aWatched == DrawGridPropValue->viewport() ||
-            std::any_of(fEditors.begin(), fEditors.end(), [aWatched](const auto &e) { return e.second == aWatched; })) {
+        if (aWatched == DrawGridPropDesc->viewport() || aWatched == DrawGridPropValue->viewport()
+            || std::any_of(fEditors.begin(), fEditors.end(),
+                           [aWatched](const auto &e) { return e.second == aWatched; })) {
             // The two grids never scroll on their own: the turn moves the row both follow.
             WheelRows(*static_cast<QWheelEvent *>(aEvent));
             return true;
@@ -681,8 +685,8 @@ bool TFormObjectInspector::eventFilter(QObject *aWatched, QEvent *aEvent)
             KeepKeys();
             return row >= 0;
         }
-        if (aWatched == PnlObjectInspector && isWindow() &&
-            static_cast<QMouseEvent *>(aEvent)->button() == Qt::LeftButton) {
+        if (aWatched == PnlObjectInspector && isWindow()
+            && static_cast<QMouseEvent *>(aEvent)->button() == Qt::LeftButton) {
             fDragOffset = static_cast<QMouseEvent *>(aEvent)->globalPosition().toPoint() - pos();
             return true;
         }

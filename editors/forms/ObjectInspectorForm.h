@@ -136,7 +136,7 @@ private:
     class TPropFrameIPAccounts *fIPAccountsFrame = nullptr;
     void PlaceFrames(const QRect &aCell, bool aInside);
     int fCaptionWidth = 0;
-    int fWheelDelta = 0; // eighths of a degree turned, short of a whole notch
+    int fWheelDelta = 0;               // eighths of a degree turned, short of a whole notch
     std::optional<QPoint> fDragOffset; // a press on the descriptor bar of the floating window
     bool fRendering = false;
     bool fRenderAgain = false;

@@ -99,8 +99,9 @@ void TPropBaseEditor::Refresh(unsigned aRequests)
 
 bool TPropBaseEditor::Refused(QKeyEvent *aEvent) const
 {
-    return fModel.Masked() && (aEvent->matches(QKeySequence::Copy) || aEvent->matches(QKeySequence::Cut) ||
-                               aEvent->matches(QKeySequence::Paste));
+    return fModel.Masked()
+           && (aEvent->matches(QKeySequence::Copy) || aEvent->matches(QKeySequence::Cut)
+               || aEvent->matches(QKeySequence::Paste));
 }
 
 bool TPropBaseEditor::event(QEvent *aEvent)
@@ -243,7 +244,8 @@ void TPropBaseEditor::Edited(const QString &aText)
 
 // ---------------------------------------------------------------- TPropEnumEditor
 
-TPropEnumEditor::TPropEnumEditor(TPropEnumEditorModel &aModel, QWidget *aParent) : QComboBox(aParent), fModel(aModel)
+TPropEnumEditor::TPropEnumEditor(TPropEnumEditorModel &aModel, QWidget *aParent)
+    : QComboBox(aParent), fModel(aModel)
 {
     setEditable(false);
     fModel.OnViewChange = [this](unsigned aRequests) { Refresh(aRequests); };
@@ -309,8 +311,8 @@ void TPropEnumEditor::keyPressEvent(QKeyEvent *aEvent)
 void TPropEnumEditor::keyReleaseEvent(QKeyEvent *aEvent)
 {
     const QString text = aEvent->text();
-    if (!aEvent->isAutoRepeat() && fPressed.Released(*aEvent) && text.size() == 1 && text.at(0).isPrint() &&
-        !text.at(0).isSpace())
+    if (!aEvent->isAutoRepeat() && fPressed.Released(*aEvent) && text.size() == 1 && text.at(0).isPrint()
+        && !text.at(0).isSpace())
         fModel.SearchByKey(text.at(0).unicode());
     QComboBox::keyReleaseEvent(aEvent);
 }

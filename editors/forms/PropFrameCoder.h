@@ -25,7 +25,7 @@ public:
     int InvalidIndex = -1;
     std::function<void()> OnMoveUp, OnMoveDown;
 
-    TPropBaseEditor &Field(int aIndex) const { return *fEdits[size_t(aIndex - 1)]; } // 1 … 4
+    TPropBaseEditor &Field(int aIndex) const { return *fEdits[size_t(aIndex - 1)]; }        // 1 … 4
     TPropEditorModel &FieldModel(int aIndex) const { return *fModels[size_t(aIndex - 1)]; } // 1 … 4
     // Every field's exit step, then the coder rule (what the focus leaving the frame does).
     void TakeIn();

@@ -64,11 +64,11 @@ std::map<TPropEditorKind, QWidget *> MakePropEditorWidgets(TObjectInspectorModel
     using K = TPropEditorKind;
     std::map<K, QWidget *> editors;
     const std::pair<K, const char *> lines[] = {
-        {K::ekString, "fPropStringEditor"},       {K::ekSerialNumber, "fPropSerialNumberEditor"},
-        {K::ekInteger, "fPropIntegerEditor"},     {K::ekHex, "fPropHexEditor"},
-        {K::ekPhone, "fPropPhoneEditor"},         {K::ekModemPhone, "fPropModemPhoneEditor"},
-        {K::ekMemo, "fPropMemoEditor"},           {K::ekCID, "fPropCIDEditor"},
-        {K::ekName, "fPropNameEditor"},           {K::ekPassword, "fPropPasswordEditor"},
+        {K::ekString, "fPropStringEditor"},   {K::ekSerialNumber, "fPropSerialNumberEditor"},
+        {K::ekInteger, "fPropIntegerEditor"}, {K::ekHex, "fPropHexEditor"},
+        {K::ekPhone, "fPropPhoneEditor"},     {K::ekModemPhone, "fPropModemPhoneEditor"},
+        {K::ekMemo, "fPropMemoEditor"},       {K::ekCID, "fPropCIDEditor"},
+        {K::ekName, "fPropNameEditor"},       {K::ekPassword, "fPropPasswordEditor"},
     };
     for (const auto &[kind, name] : lines) {
         auto *edit = new TPropBaseEditor(aModel.Editor(kind), aParent);

@@ -119,8 +119,8 @@ void TFormUserKeys::Refresh()
     }
     for (TRelationView v : {rvSourceInputs, rvDestinationInputs}) {
         TRelationListView &list = List(v);
-        const QStringList columns = v == rvSourceInputs ? TUserKeyModel::SourceColumns()
-                                                        : TUserKeyModel::DestinationColumns();
+        const QStringList columns =
+            v == rvSourceInputs ? TUserKeyModel::SourceColumns() : TUserKeyModel::DestinationColumns();
         list.setHeaderLabels(columns);
         for (int c = int(columns.size()); c < list.columnCount(); ++c)
             list.setColumnHidden(c, true);
@@ -179,9 +179,10 @@ bool TFormUserKeys::eventFilter(QObject *aWatched, QEvent *aEvent)
     if ((aWatched == &List(rvDestinationInputs) || aWatched == fOption) && aEvent->type() == QEvent::FocusOut)
         QTimer::singleShot(0, this, [this] {
             QWidget *focus = QApplication::focusWidget();
-            const bool inside = focus && (focus == &List(rvDestinationInputs) || focus == fOption ||
-                                          fOption->isAncestorOf(focus) || (fOption->view() && fOption->view()->isAncestorOf(focus)) ||
-                                          focus->window() != window());
+            const bool inside =
+                focus
+                && (focus == &List(rvDestinationInputs) || focus == fOption || fOption->isAncestorOf(focus)
+                    || (fOption->view() && fOption->view()->isAncestorOf(focus)) || focus->window() != window());
             if (!inside && fUserKeyModel.OptionListShown()) {
                 fUserKeyModel.HideOptionList();
                 Refresh();

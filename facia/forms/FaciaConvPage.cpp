@@ -202,15 +202,16 @@ QWidget *TFaciaPages::BuildPanelTab(TFacia aFacia, QWidget *aParent)
     Bind(zones, TFaciaClick::Panel);
     const QStringList idcs = FaciaPageTableNames(TFaciaPageTable::IDCs, aFacia);
     const QFontMetrics metrics = zones->fontMetrics();
-    const int zoneWidth = 183, captionWidth = metrics.horizontalAdvance(Tr(QELT_TR_NOOP("Zone")) + QStringLiteral(" 10")) + 4;
+    const int zoneWidth = 183,
+              captionWidth = metrics.horizontalAdvance(Tr(QELT_TR_NOOP("Zone")) + QStringLiteral(" 10")) + 4;
     const int ledsLeft = 4 + captionWidth + 6, buttonLeft = ledsLeft + 3 * 18 + 4;
     for (int n = 1; n <= idcs.size(); ++n) {
         const QRect at(6 + ((n - 1) / 5) * (zoneWidth + 3), 6 + ((n - 1) % 5) * 39, zoneWidth, 35);
         QWidget *zone = Panel(zones, idcs[n - 1], at, "#f4f4ec");
         zone->setProperty("Tag", n);
         Bind(zone, TFaciaClick::IDC, n);
-        Label(zone, Tr(QELT_TR_NOOP("Zone")) + QLatin1Char(' ') + QString::number(n), QRect(4, 8, captionWidth, 18),
-              QStringLiteral("lbl%1IDC%2").arg(f).arg(n));
+        Label(zone, Tr(QELT_TR_NOOP("Zone")) + QLatin1Char(' ') + QString::number(n),
+              QRect(4, 8, captionWidth, 18), QStringLiteral("lbl%1IDC%2").arg(f).arg(n));
         Led(zone, FaciaControlName(TFaciaTable::LEDIDCAlarm, type, n), QPoint(ledsLeft, 9), Qt::red);
         Led(zone, FaciaControlName(TFaciaTable::LEDIDCTrouble, type, n), QPoint(ledsLeft + 18, 9), Qt::yellow);
         Led(zone, FaciaControlName(TFaciaTable::LEDIDCSupervisory, type, n), QPoint(ledsLeft + 36, 9), Qt::yellow);
@@ -242,7 +243,8 @@ QWidget *TFaciaPages::BuildPanelTab(TFacia aFacia, QWidget *aParent)
     int left = 4;
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const int width = widths[i] + std::max(0, free) / int(std::size(kButtons));
-        Button(buttons, FaciaControlName(kButtons[i].Table, type), Tr(kButtons[i].Caption), QRect(left, 5, width, 26));
+        Button(buttons, FaciaControlName(kButtons[i].Table, type), Tr(kButtons[i].Caption),
+               QRect(left, 5, width, 26));
         left += width + kButtonGap;
     }
     return sheet;
@@ -331,9 +333,9 @@ QWidget *TFaciaPages::BuildPeripheralsTab(TFacia aFacia, QWidget *aParent)
             if (peripheral.Group != group)
                 continue;
             const QPoint at(10 + (slot % 7) * 82, 24 + (slot / 7) * 76);
-            QLabel *picture = Picture(box, FaciaPeripheralName(aFacia, peripheral),
-                                      FaciaPartPicture(QStringLiteral("module"), QString::fromLatin1(peripheral.Label)),
-                                      at);
+            QLabel *picture =
+                Picture(box, FaciaPeripheralName(aFacia, peripheral),
+                        FaciaPartPicture(QStringLiteral("module"), QString::fromLatin1(peripheral.Label)), at);
             picture->setToolTip(QString::fromLatin1(peripheral.Module));
             if (aFacia == TFacia::KROA && group == 1)
                 BindPhoneDrag(picture);

@@ -180,8 +180,8 @@ void TFaciaPages::BuildKAVTabs()
             const auto part = [&](const QString &aName, const QRect &aBox, const QPixmap &aPicture,
                                   const QString &aCaption, TKAVClick aClick, int aNumber) {
                 QWidget *box = Box(content, QStringLiteral("pnl") + aName, aBox);
-                QLabel *picture = Picture(box, QStringLiteral("img") + aName, aPicture,
-                                          QPoint((aBox.width() - 64) / 2, 3));
+                QLabel *picture =
+                    Picture(box, QStringLiteral("img") + aName, aPicture, QPoint((aBox.width() - 64) / 2, 3));
                 auto *caption = new QLabel(aCaption, box);
                 caption->setObjectName(QStringLiteral("lbl") + aName);
                 caption->setAlignment(Qt::AlignCenter);
@@ -199,20 +199,24 @@ void TFaciaPages::BuildKAVTabs()
                  TKAVClick::TelcoDialer, 0);
             for (int n = 1; n <= 2; ++n)
                 part(QStringLiteral("KAVAccount%1").arg(n), QRect(6 + n * (110 + kGap), kTop, 110, 74), QPixmap(),
-                     Tr(QELT_TR_NOOP("Telco Account")) + QLatin1Char(' ') + QString::number(n), TKAVClick::TelcoAccount, n);
+                     Tr(QELT_TR_NOOP("Telco Account")) + QLatin1Char(' ') + QString::number(n),
+                     TKAVClick::TelcoAccount, n);
             part(QStringLiteral("KAVCMSOffPremiseDefaults"), QRect(6 + 3 * (110 + kGap), kTop, 160, 74),
                  FaciaPartPicture(QStringLiteral("defaults")), Tr(QELT_TR_NOOP("Off-Premises Defaults")),
                  TKAVClick::OffPremise, 0);
-            QWidget *path = part(QStringLiteral("KAVCMSpathSelection"), QRect(6 + 3 * (110 + kGap) + 160 + kGap, kTop, 110, 74),
+            QWidget *path = part(QStringLiteral("KAVCMSpathSelection"),
+                                 QRect(6 + 3 * (110 + kGap) + 160 + kGap, kTop, 110, 74),
                                  FaciaPartPicture(QStringLiteral("path")), Tr(QELT_TR_NOOP("CMS Path")),
                                  TKAVClick::CMSPath, 0);
             path->setToolTip(Tr(QELT_TR_NOOP("CMS Path Configuration")));
             for (int n = 1; n <= 8; ++n) {
                 const QString number = QString::number(n);
-                part(QStringLiteral("KAVCMSIPDialer") + number, QRect(6 + (n - 1) * (88 + kGap), kTop + kRow, 88, 74),
-                     FaciaPartPicture(QStringLiteral("dialer"), number), Tr(QELT_TR_NOOP("IP Dialer")) + QLatin1Char(' ') + number,
-                     TKAVClick::IPDialer, n);
-                part(QStringLiteral("KAVCMSOHReceiver") + number, QRect(6 + (n - 1) * (88 + kGap), kTop + 2 * kRow, 88, 74),
+                part(QStringLiteral("KAVCMSIPDialer") + number,
+                     QRect(6 + (n - 1) * (88 + kGap), kTop + kRow, 88, 74),
+                     FaciaPartPicture(QStringLiteral("dialer"), number),
+                     Tr(QELT_TR_NOOP("IP Dialer")) + QLatin1Char(' ') + number, TKAVClick::IPDialer, n);
+                part(QStringLiteral("KAVCMSOHReceiver") + number,
+                     QRect(6 + (n - 1) * (88 + kGap), kTop + 2 * kRow, 88, 74),
                      FaciaPartPicture(QStringLiteral("receiver"), number),
                      Tr(QELT_TR_NOOP("IP Account")) + QLatin1Char(' ') + number, TKAVClick::IPAccount, n);
             }
@@ -253,10 +257,12 @@ void TFaciaPages::BuildKAVTabs()
             QWidget *area = Box(content, QStringLiteral("pnlPeripherals"), QRect(4, 4, 620, 250));
             area->installEventFilter(this);
             for (int n = 1; n <= 8; ++n) {
-                QWidget *panel = Box(area, QStringLiteral("pnlKAVAnnunciator%1").arg(n), QRect(6 + ((n - 1) % 4) * 152, 6 + ((n - 1) / 4) * 120, 146, 112));
+                QWidget *panel = Box(area, QStringLiteral("pnlKAVAnnunciator%1").arg(n),
+                                     QRect(6 + ((n - 1) % 4) * 152, 6 + ((n - 1) / 4) * 120, 146, 112));
                 panel->setProperty("Tag", n);
-                QLabel *annunciator = Picture(panel, QStringLiteral("imgKAVAnnunciator%1").arg(n),
-                                              FaciaPartPicture(QStringLiteral("annunciator"), QString::number(n)), QPoint(40, 4));
+                QLabel *annunciator =
+                    Picture(panel, QStringLiteral("imgKAVAnnunciator%1").arg(n),
+                            FaciaPartPicture(QStringLiteral("annunciator"), QString::number(n)), QPoint(40, 4));
                 annunciator->setProperty("Tag", n);
                 BindKAV(annunciator, TKAVClick::Annunciator, n);
                 auto *check = new QCheckBox(Tr(QELT_TR_NOOP("Enabled")), panel);

@@ -61,7 +61,11 @@ QList<int> PickedRows(const QListWidget &aBox)
 }
 
 TFaciaPages::TFaciaPages(TFaciaModel &aModel, QWidget *aClient, QTabWidget *aKAV, bool aModemShown)
-    : QObject(aClient), fModel(aModel), pnlClient(aClient), pcKAV(aKAV), fModemShown(aModemShown),
+    : QObject(aClient),
+      fModel(aModel),
+      pnlClient(aClient),
+      pcKAV(aKAV),
+      fModemShown(aModemShown),
       fLanguage(GetCurrentLanguage())
 {
     // The conventional pages are built when a panel of their kind is first shown (Ensure). The
@@ -268,14 +272,16 @@ void TFaciaPages::Refresh()
         RefreshLists();
         const QString f = FaciaName(shown);
         for (int line = 1; line <= 2; ++line) {
-            const QString label = IsKROFacia(shown) ? QStringLiteral("fcLabel%1Line%2") : QStringLiteral("fcLabel%1Display%2");
+            const QString label =
+                IsKROFacia(shown) ? QStringLiteral("fcLabel%1Line%2") : QStringLiteral("fcLabel%1Display%2");
             if (auto *lcd = pnlClient->findChild<QLabel *>(label.arg(f).arg(line)))
                 lcd->setText(fModel.LCDText(line));
         }
         RefreshPeripherals();
     } else {
         for (int line = 1; line <= 2; ++line)
-            if (auto *display = pcKAV->findChild<QLabel *>(QStringLiteral("fcLabel%1Display%2").arg(FaciaName(shown)).arg(line)))
+            if (auto *display = pcKAV->findChild<QLabel *>(
+                    QStringLiteral("fcLabel%1Display%2").arg(FaciaName(shown)).arg(line)))
                 display->setText(fModel.LCDText(line));
         RenderList(lbKAVEvents, fModel.KAVEventList());
         for (int loop = 2; loop <= 4; ++loop)
@@ -387,7 +393,8 @@ bool TFaciaPages::eventFilter(QObject *aWatched, QEvent *aEvent)
             FitPages();
         return QObject::eventFilter(aWatched, aEvent);
     }
-    if (!widget || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+    if (!widget
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
         return QObject::eventFilter(aWatched, aEvent);
     auto *mouse = static_cast<QMouseEvent *>(aEvent);
     const QPoint global = mouse->globalPosition().toPoint();

@@ -21,7 +21,8 @@ QSize TFaciaTabBar::tabSizeHint(int aIndex) const
         return size;
     // Room for the caption where the active tab writes it, with a blank at its end.
     const QFontMetrics metrics = fontMetrics();
-    size.setWidth(std::max(size.width(), 2 * kTabFrame + kActiveInset + metrics.horizontalAdvance(tabText(aIndex)) + 8));
+    size.setWidth(
+        std::max(size.width(), 2 * kTabFrame + kActiveInset + metrics.horizontalAdvance(tabText(aIndex)) + 8));
     size.setHeight(std::max(size.height(), 2 * kTabFrame + kActiveInset + metrics.height() + 2));
     return size;
 }
@@ -45,7 +46,8 @@ void TFaciaTabBar::paintEvent(QPaintEvent *e)
         p.fillRect(face, active ? QColor(Qt::red) : palette().color(QPalette::Button));
         p.setPen(active ? QColor(Qt::yellow) : palette().color(QPalette::ButtonText));
         const int inset = active ? kActiveInset : kInactiveInset;
-        p.drawText(face.adjusted(inset, inset, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, tabText(i));
+        p.drawText(face.adjusted(inset, inset, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                   tabText(i));
     }
     if (OnDrawTab)
         OnDrawTab();

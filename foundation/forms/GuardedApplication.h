@@ -47,8 +47,7 @@ class TRefusalSinkScope
 public:
     explicit TRefusalSinkScope(TGuardedApplication::TRefusalSink aSink)
         : fPrevious(TGuardedApplication::SetRefusalSink(std::move(aSink)))
-    {
-    }
+    {}
     ~TRefusalSinkScope() { TGuardedApplication::SetRefusalSink(std::move(fPrevious)); }
     TRefusalSinkScope(const TRefusalSinkScope &) = delete;
     TRefusalSinkScope &operator=(const TRefusalSinkScope &) = delete;

@@ -80,8 +80,9 @@ void TMessageBoxPrompt::Track(QMessageBox *aBox, TPromptContinuation aThen, bool
                      [this, aBox, aAllowCancel, aThen = std::move(aThen), life = std::weak_ptr<char>(fLife)](int) {
                          const bool mine = !life.expired() && fOpen == aBox;
                          const TPromptAnswer answer =
-                             mine && fDismissing ? TPromptAnswer::paCancel
-                                                 : AnswerOf(aBox->standardButton(aBox->clickedButton()), aAllowCancel);
+                             mine && fDismissing
+                                 ? TPromptAnswer::paCancel
+                                 : AnswerOf(aBox->standardButton(aBox->clickedButton()), aAllowCancel);
                          if (mine) {
                              fOpen = nullptr;
                              fOpenIsQuestion = false;

@@ -103,8 +103,8 @@ private:
 
     QWidget *fParent;
     QPointer<QMessageBox> fOpen;
-    bool fOpenIsQuestion = false; // the open box was asked with AskLater
-    bool fDismissing = false;     // DismissOpenQuestion is closing the open box
+    bool fOpenIsQuestion = false;    // the open box was asked with AskLater
+    bool fDismissing = false;        // DismissOpenQuestion is closing the open box
     std::shared_ptr<TTurn> fGranted; // the waiting call whose turn has come, until its box is up
     // The calls waiting for their turn, outermost first (each runs inside the loop of the one
     // before it).

@@ -69,7 +69,8 @@ IWindowExtras *LoadWindowExtras(const QStringList &aFolders, QString &aError)
         aError = QStringLiteral("the module %1 belongs to another version of the program").arg(path);
         return nullptr;
     }
-    aError = QStringLiteral("the module %1 is missing (looked in %2)").arg(name, aFolders.join(QStringLiteral(", ")));
+    aError =
+        QStringLiteral("the module %1 is missing (looked in %2)").arg(name, aFolders.join(QStringLiteral(", ")));
     return nullptr;
 }
 

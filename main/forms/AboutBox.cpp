@@ -57,7 +57,8 @@ TAboutBox::TAboutBox(TAboutModel &aModel, QWidget *parent) : QDialog(parent), fM
     auto *Copyright = new QLabel(TranslateText(QStringLiteral("Copyright NRV. All rights reserved.")), Panel1);
     Copyright->setObjectName(QStringLiteral("Copyright"));
     upper->addWidget(Copyright, 2, 1);
-    auto *Comments = new QLabel(TranslateText(QStringLiteral("Configuration utility for fire-alarm control panels.")), Panel1);
+    auto *Comments =
+        new QLabel(TranslateText(QStringLiteral("Configuration utility for fire-alarm control panels.")), Panel1);
     Comments->setObjectName(QStringLiteral("Comments"));
     upper->addWidget(Comments, 3, 1);
     ProgramName = new QLabel(fModel.ProgramNameText(), Panel1);
@@ -76,8 +77,8 @@ TAboutBox::TAboutBox(TAboutModel &aModel, QWidget *parent) : QDialog(parent), fM
     client->setContentsMargins(0, 0, 0, 0);
     sgProdComp = new QTableWidget(TAboutModel::Rows, TAboutModel::Columns, pnlclient);
     sgProdComp->setObjectName(QStringLiteral("sgProdComp"));
-    sgProdComp->setHorizontalHeaderLabels({TAboutModel::HeaderTOLCVersions(), QString(),
-                                           TAboutModel::HeaderCompatibleFirmware()});
+    sgProdComp->setHorizontalHeaderLabels(
+        {TAboutModel::HeaderTOLCVersions(), QString(), TAboutModel::HeaderCompatibleFirmware()});
     sgProdComp->horizontalHeader()->setObjectName(QStringLiteral("HdrTOLCVersion"));
     sgProdComp->verticalHeader()->hide();
     sgProdComp->verticalHeader()->setDefaultSectionSize(20);
@@ -96,8 +97,8 @@ TAboutBox::TAboutBox(TAboutModel &aModel, QWidget *parent) : QDialog(parent), fM
         }
     sgProdComp->setColumnWidth(0, kFirstColumnWidth);
     sgProdComp->setColumnWidth(1, kSecondColumnWidth + 20);
-    sgProdComp->setColumnWidth(2, QFontMetrics(bold).horizontalAdvance(TAboutModel::WidestFirmwareText()) +
-                                      kExtraThirdColumn);
+    sgProdComp->setColumnWidth(2, QFontMetrics(bold).horizontalAdvance(TAboutModel::WidestFirmwareText())
+                                      + kExtraThirdColumn);
     client->addWidget(sgProdComp);
     layout->addWidget(pnlclient, 1);
 

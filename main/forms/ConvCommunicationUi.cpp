@@ -98,7 +98,8 @@ TConvCommunicationUi::TConvCommunicationUi(TFormQELT &aWindow, TConvCommunicatio
             comm->hide();
     };
     hooks.HideInspector = [window] {
-        if (QWidget *inspector = window ? window->findChild<QWidget *>(QStringLiteral("FormObjectInspector")) : nullptr)
+        if (QWidget *inspector =
+                window ? window->findChild<QWidget *>(QStringLiteral("FormObjectInspector")) : nullptr)
             inspector->hide();
     };
     hooks.StartModemLight = [window] {
@@ -122,16 +123,15 @@ TConvCommunicationUi::TConvCommunicationUi(TFormQELT &aWindow, TConvCommunicatio
     };
     hooks.ShowComportDialog = [this] { ShowComportDialog(); };
     hooks.ProjectName = fEnv.ProjectName;
-    fEvents = std::make_unique<TConvLinkEvents>(
-        TConvLinkEventsEnvironment{.Window = model,
-                                   .Comm = *fComm,
-                                   .ComPort = fEnv.ComPort,
-                                   .Files = fEnv.Files,
-                                   .Prompt = fEnv.Prompt,
-                                   .Facia = *fFacia,
-                                   .Status = fEnv.Status,
-                                   .Link = link},
-        std::move(hooks));
+    fEvents = std::make_unique<TConvLinkEvents>(TConvLinkEventsEnvironment{.Window = model,
+                                                                           .Comm = *fComm,
+                                                                           .ComPort = fEnv.ComPort,
+                                                                           .Files = fEnv.Files,
+                                                                           .Prompt = fEnv.Prompt,
+                                                                           .Facia = *fFacia,
+                                                                           .Status = fEnv.Status,
+                                                                           .Link = link},
+                                                std::move(hooks));
     InstallConvCommunication(model, *fEvents);
 }
 
@@ -167,9 +167,8 @@ void TConvCommunicationUi::BuildMenus()
     QPointer<TFormQELT> window(&fWindow);
     const auto bind = [model](QAction *aAction, const char *aName) {
         aAction->setObjectName(QLatin1String(aName));
-        QObject::connect(aAction, &QAction::triggered, aAction, [model, name = QString::fromLatin1(aName)] {
-            model->Command(name);
-        });
+        QObject::connect(aAction, &QAction::triggered, aAction,
+                         [model, name = QString::fromLatin1(aName)] { model->Command(name); });
     };
     // The main menu: the entries the window's menu set-up lacks, in the table's order.
     if (auto *menu = fWindow.findChild<QMenu *>(QStringLiteral("mnuCommunication"))) {
@@ -197,8 +196,8 @@ void TConvCommunicationUi::BuildMenus()
             action->setVisible(item.Visible);
             QAction *change = parent == menu ? FindAction(menu, QStringLiteral("mnuChangeAccessCode")) : nullptr;
             // Entries above "&Change Passcode" go before it; "Se&tting" and "&Hang Up" after it.
-            const bool afterChange = QLatin1String(item.Item) == QLatin1String("mnuComPort") ||
-                                     QLatin1String(item.Item) == QLatin1String("mnuHangUp");
+            const bool afterChange = QLatin1String(item.Item) == QLatin1String("mnuComPort")
+                                     || QLatin1String(item.Item) == QLatin1String("mnuHangUp");
             if (change && !afterChange)
                 parent->insertAction(change, action);
             else

@@ -36,11 +36,11 @@ struct TConvCommunicationUiEnvironment
     TRegIniObj &Settings;
     TKAVFiles &Files;
     TUserPrompt &Prompt;
-    TStatus *Status = nullptr;       // the status read-out of the conventional panels
-    QString DataFolder = {};          // the program's data folder (the firmware transfer's files)
+    TStatus *Status = nullptr;                 // the status read-out of the conventional panels
+    QString DataFolder = {};                   // the program's data folder (the firmware transfer's files)
     std::function<QString()> ProjectName = {}; // the program's project name; none: empty
-    TSystemSound *Sound = nullptr;    // the firmware window's sounds; none: silent
-    TCommunication *Link = nullptr;   // the conventional link; none: the window's (made at the logon)
+    TSystemSound *Sound = nullptr;             // the firmware window's sounds; none: silent
+    TCommunication *Link = nullptr;            // the conventional link; none: the window's (made at the logon)
 };
 
 class TConvCommunicationUi

@@ -37,11 +37,22 @@ TKAVPanel *KAV(TPanelBase *aPanel)
 class TWindowRecordView final : public TDiagnosticsRecordView
 {
 public:
-    TWindowRecordView(TDiagnosticsPresenter &aPresenter, TFormDiagnostics &aForm) : fPresenter(aPresenter), fForm(aForm) {}
+    TWindowRecordView(TDiagnosticsPresenter &aPresenter, TFormDiagnostics &aForm)
+        : fPresenter(aPresenter), fForm(aForm)
+    {}
 
-    void ShowNewDataReceived() override { Then([this] { fPresenter.LightLed(TDiagnosticsPresenter::ledCommStatus); }); }
-    void Refresh_LoopProgress() override { Then([this] { fPresenter.Refresh_LoopProgress(); }); }
-    void Refresh_LoopStatus() override { Then([this] { fPresenter.Refresh_LoopStatus(); }); }
+    void ShowNewDataReceived() override
+    {
+        Then([this] { fPresenter.LightLed(TDiagnosticsPresenter::ledCommStatus); });
+    }
+    void Refresh_LoopProgress() override
+    {
+        Then([this] { fPresenter.Refresh_LoopProgress(); });
+    }
+    void Refresh_LoopStatus() override
+    {
+        Then([this] { fPresenter.Refresh_LoopStatus(); });
+    }
     void UpdateLoopSelections(bool IsFormShow) override
     {
         Then([this, IsFormShow] { fPresenter.UpdateLoopSelections(IsFormShow); });
@@ -50,7 +61,10 @@ public:
     {
         Then([this, &aLastUpdate] { fPresenter.LoopStatusUnchanged(aLastUpdate); });
     }
-    void Refresh_AnalogStatus() override { Then([this] { fPresenter.Refresh_AnalogStatus(); }); }
+    void Refresh_AnalogStatus() override
+    {
+        Then([this] { fPresenter.Refresh_AnalogStatus(); });
+    }
 
 private:
     template <typename F>
@@ -113,7 +127,8 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     host.EnableCommunicationGUI = [&session] { session.Control().EnableCommunicationGUI(true); };
     host.SaveDiagnosticPanel = [&model](QString &aError) {
         TPanelBase *diagnostic = model.DiagnosticPanel();
-        return !diagnostic || SavePanelOrSay(*diagnostic, QString::fromLatin1(PanelSaveNext::KeptInWindow), aError);
+        return !diagnostic
+               || SavePanelOrSay(*diagnostic, QString::fromLatin1(PanelSaveNext::KeptInWindow), aError);
     };
     host.ReloadDiagnosticPanel = [&aView] { aView.Opening().ReloadDiagnosticCompanion(); };
     host.DiagnosticPanel = [&model]() -> TKAVPanelDevices * { return KAV(model.DiagnosticPanel()); };
@@ -128,16 +143,16 @@ TDiagnosticsCommand::TDiagnosticsCommand(TFormQELT &aWindow, TSessionCommands &a
     env.Channel = [&model] { return model.Channel(); };
     fPresenter = std::make_unique<TDiagnosticsPresenter>(host, env, aFiles, model.Prompt());
     TSessionWindowHooks &hooks = aSession.Hooks();
-    fCommand = std::make_unique<TStatusDiagnostic>(TStatusDiagnosticEnvironment{
-        .Window = model,
-        .Prompt = model.Prompt(),
-        .CloseCommStatus =
-            [&hooks] {
-                if (hooks.HideCommStatus)
-                    hooks.HideCommStatus();
-            },
-        .ShowDiagnostics = [this](TKAVPanel &) { ShowDiagnostics(); },
-        .SelectTreeNode = [&aView] { aView.Selection().SelectTreeNode(); }});
+    fCommand = std::make_unique<TStatusDiagnostic>(
+        TStatusDiagnosticEnvironment{.Window = model,
+                                     .Prompt = model.Prompt(),
+                                     .CloseCommStatus =
+                                         [&hooks] {
+                                             if (hooks.HideCommStatus)
+                                                 hooks.HideCommStatus();
+                                         },
+                                     .ShowDiagnostics = [this](TKAVPanel &) { ShowDiagnostics(); },
+                                     .SelectTreeNode = [&aView] { aView.Selection().SelectTreeNode(); }});
     model.SetCommand(QString::fromLatin1(kCommand), [this] { Run(); });
 }
 

@@ -46,7 +46,8 @@ protected:
     {
         // After the facia's own fitting to the new size (a filter installed before this one).
         if (aEvent->type() == QEvent::Resize && fWindow.isVisible())
-            QMetaObject::invokeMethod(this, [this] { PlaceNotificationWindow(fWindow); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { PlaceNotificationWindow(fWindow); }, Qt::QueuedConnection);
         return QObject::eventFilter(aWatched, aEvent);
     }
 

@@ -18,9 +18,11 @@
 namespace {
 
 constexpr const char *kMethods[] = {QELT_TR_NOOP("Modem"), QELT_TR_NOOP("COM Port / USB"), QELT_TR_NOOP("TCP/IP")};
-constexpr char kPasswordHint[] = QELT_TR_NOOP("Logon to the panel with a level 2 password before writing to panel");
-constexpr char kRS232Hint[] = QELT_TR_NOOP("Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\n"
-                              "Set the \"RS232 TOLC Enable\" option on the panel before communicating");
+constexpr char kPasswordHint[] =
+    QELT_TR_NOOP("Logon to the panel with a level 2 password before writing to panel");
+constexpr char kRS232Hint[] =
+    QELT_TR_NOOP("Set \"Printer/VQB\" type to option \"None/QELT\" on the Panel and in TOLC.\r\n"
+                 "Set the \"RS232 TOLC Enable\" option on the panel before communicating");
 
 QString Tr(const char *aText)
 {
@@ -116,7 +118,7 @@ QWidget *TKAVCommunicationPage::Picture(int aIndex, const char *aName, const cha
     background->setGeometry(aX, 24, 100, 100);
     background->setAutoFillBackground(true);
     static constexpr QStyle::StandardPixmap kIcons[] = {QStyle::SP_DriveNetIcon, QStyle::SP_DriveHDIcon,
-                                                         QStyle::SP_ComputerIcon};
+                                                        QStyle::SP_ComputerIcon};
     auto *picture = new QLabel(background);
     picture->setObjectName(QString::fromLatin1(aName));
     picture->setPixmap(style()->standardIcon(kIcons[aIndex]).pixmap(64, 64));
@@ -146,7 +148,8 @@ void TKAVCommunicationPage::Refresh()
         b->setChecked(true);
     for (int i = 0; i < 3; ++i) {
         QPalette p = fPictures[i]->palette();
-        p.setColor(QPalette::Window, i == c.MethodIndex ? QColor(255, 255, 225) : palette().color(QPalette::Window));
+        p.setColor(QPalette::Window,
+                   i == c.MethodIndex ? QColor(255, 255, 225) : palette().color(QPalette::Window));
         fPictures[i]->setPalette(p);
     }
     lblKAVCommPassword->setVisible(c.PasswordHintVisible);

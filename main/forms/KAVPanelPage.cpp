@@ -31,11 +31,12 @@ void ShowPicture(TFormQELT &aWindow, TKAVPanel &aPanel, TKAVPicture aPicture)
 {
     const bool account = aPicture.Kind == TKAVPicture::IPAccount;
     const QString number = QString::number(aPicture.Number);
-    auto *picture = aWindow.findChild<QLabel *>((account ? QStringLiteral("imgKAVCMSOHReceiver")
-                                                         : QStringLiteral("imgKAVAnnunciator")) + number);
+    auto *picture = aWindow.findChild<QLabel *>(
+        (account ? QStringLiteral("imgKAVCMSOHReceiver") : QStringLiteral("imgKAVAnnunciator")) + number);
     if (picture) {
         const int image = TKAVPanelPage::PictureImage(aPanel, aPicture);
-        const QPixmap shown = FaciaPartPicture(account ? QStringLiteral("receiver") : QStringLiteral("annunciator"), number);
+        const QPixmap shown =
+            FaciaPartPicture(account ? QStringLiteral("receiver") : QStringLiteral("annunciator"), number);
         picture->setPixmap(image == (account ? 1 : 0) ? shown : FaciaUnusedPicture(shown));
         picture->setProperty("ImageIndex", image);
     }
@@ -70,7 +71,8 @@ struct TLoopNames
 };
 constexpr TLoopNames kLoopNames[] = {
     {"cbKAVLoop1EnableMapping", "rbKAVLoop1ClassA", "rbKAVLoop1ClassB", nullptr, nullptr},
-    {"cbKAVLoop2EnableMapping", "rbKAVLoop2ClassA", "rbKAVLoop2ClassB", "rgKAVFastGroupRange", QELT_TR_NOOP("101 To 125")},
+    {"cbKAVLoop2EnableMapping", "rbKAVLoop2ClassA", "rbKAVLoop2ClassB", "rgKAVFastGroupRange",
+     QELT_TR_NOOP("101 To 125")},
     {"cbKAVEnblMapLoop3", "rbKAVClsALoop3", "rbKAVClsBLoop3", "rgKAVFastGroupRangeL3", QELT_TR_NOOP("126 To 150")},
     {"cbKAVEnblMapLoop4", "rbKAVClsALoop4", "rbKAVClsBLoop4", "rgKAVFGRPnl2", QELT_TR_NOOP("151 To 175")},
 };
@@ -80,7 +82,8 @@ QString Tr(const char *aText)
     return TranslateText(QString::fromLatin1(aText)); // captions passed here are QELT_TR_NOOP
 }
 
-template <class T> T *Child(QWidget *aParent, const char *aName)
+template <class T>
+T *Child(QWidget *aParent, const char *aName)
 {
     return aParent ? aParent->findChild<T *>(QString::fromLatin1(aName)) : nullptr;
 }
@@ -184,19 +187,20 @@ void BindTabShows(TFormQELT &aWindow, QObject *aBinding, const std::shared_ptr<T
         return;
     TMainWindowModel &model = aWindow.Model();
     QPointer<TFormQELT> window(&aWindow);
-    QObject::connect(tabs, &QTabWidget::currentChanged, aBinding, [window, tabs, aPage, aEvents, &model](int aIndex) {
-        QWidget *tab = tabs->widget(aIndex);
-        auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
-        if (!window || !tab || !panel)
-            return;
-        const QString name = tab->objectName();
-        if (name == QLatin1String("tsKAVDevices"))
-            ShowLoops(*window, *panel, *aPage);
-        else if (name == QLatin1String("tsKAVAnnunciators"))
-            ShowAnnunciators(*window, *panel, *aPage);
-        else if (name == QLatin1String("tsKAVEvents") && aEvents)
-            aEvents->Grid().setEnabled(aPage->MayEditGroups());
-    });
+    QObject::connect(tabs, &QTabWidget::currentChanged, aBinding,
+                     [window, tabs, aPage, aEvents, &model](int aIndex) {
+                         QWidget *tab = tabs->widget(aIndex);
+                         auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
+                         if (!window || !tab || !panel)
+                             return;
+                         const QString name = tab->objectName();
+                         if (name == QLatin1String("tsKAVDevices"))
+                             ShowLoops(*window, *panel, *aPage);
+                         else if (name == QLatin1String("tsKAVAnnunciators"))
+                             ShowAnnunciators(*window, *panel, *aPage);
+                         else if (name == QLatin1String("tsKAVEvents") && aEvents)
+                             aEvents->Grid().setEnabled(aPage->MayEditGroups());
+                     });
 }
 
 } // namespace
@@ -212,7 +216,8 @@ void InstallKAVPanelPage(TFormQELT &aWindow, TPanelView &aView, std::shared_ptr<
     hooks.PrepareKAVFacia = [window, aPage, pictures, &model](TKAVPanel &aPanel) {
         TKAVPanelPage::UpdateNACVisibility(aPanel);
         for (int n = 3; n <= 4; ++n)
-            if (QWidget *nac = window ? window->findChild<QWidget *>(QStringLiteral("pnlKAVNAC%1").arg(n)) : nullptr)
+            if (QWidget *nac =
+                    window ? window->findChild<QWidget *>(QStringLiteral("pnlKAVNAC%1").arg(n)) : nullptr)
                 nac->setVisible(TKAVPanelPage::NACVisible(aPanel, n));
         if (!window)
             return;

@@ -63,7 +63,8 @@ void ShowEndingError(const TProgramEnvironment &aEnv, const QString &aText)
 {
     qCritical().noquote() << aText;
     if (aEnv.ShowSystemError)
-        aEnv.ShowSystemError(QString::fromLatin1(kProductTitle), aText.isEmpty() ? QString::fromLatin1(kUnexpectedEndText) : aText);
+        aEnv.ShowSystemError(QString::fromLatin1(kProductTitle),
+                             aText.isEmpty() ? QString::fromLatin1(kUnexpectedEndText) : aText);
 }
 
 } // namespace
@@ -71,11 +72,16 @@ void ShowEndingError(const TProgramEnvironment &aEnv, const QString &aText)
 const QStringList &ApplicationForms()
 {
     static const QStringList forms{
-        QStringLiteral("TFormQELT"),           QStringLiteral("TFormCommunication"),
-        QStringLiteral("TFormEventNotification"), QStringLiteral("TFormHistoryFilter"),
-        QStringLiteral("TFormWalkTestFilter"),  QStringLiteral("TFormSensitivityFilter"),
-        QStringLiteral("TFormDeviceStatusFilter"), QStringLiteral("TFormEvNotificationMultiSelect"),
-        QStringLiteral("TFormCSVExport"),       QStringLiteral("TFormCorrelation"),
+        QStringLiteral("TFormQELT"),
+        QStringLiteral("TFormCommunication"),
+        QStringLiteral("TFormEventNotification"),
+        QStringLiteral("TFormHistoryFilter"),
+        QStringLiteral("TFormWalkTestFilter"),
+        QStringLiteral("TFormSensitivityFilter"),
+        QStringLiteral("TFormDeviceStatusFilter"),
+        QStringLiteral("TFormEvNotificationMultiSelect"),
+        QStringLiteral("TFormCSVExport"),
+        QStringLiteral("TFormCorrelation"),
     };
     return forms;
 }
@@ -108,7 +114,8 @@ struct TProgramRun::TWindowParts
     struct TMainWindow;
 
     TWindowParts(const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv, TQELTStartup &aGlobals)
-        : Help(*KAVFiles, THelpAddress::ProgramHelpRoot(aEnv.ProgramFolder)), Dialogs(Help),
+        : Help(*KAVFiles, THelpAddress::ProgramHelpRoot(aEnv.ProgramFolder)),
+          Dialogs(Help),
           Model(TMainWindowEnvironment{.Channel = CurrentChannel,
                                        .Files = *KAVFiles,
                                        .Settings = *RegIniObj,
@@ -143,7 +150,8 @@ struct TProgramRun::TWindowParts
 struct TProgramRun::TWindowParts::TMainWindow
 {
     TMainWindow(TWindowParts &aParts, const TProgramEnvironment &aEnv, const TStartupEnvironment &aStartupEnv)
-        : Window(aParts.Model), ProjectDialogs(aParts.Help),
+        : Window(aParts.Model),
+          ProjectDialogs(aParts.Help),
           ProjectMenu({.Window = aParts.Model,
                        .Files = *KAVFiles,
                        .Project = *PropProject,
@@ -164,11 +172,12 @@ struct TProgramRun::TWindowParts::TMainWindow
                     .Channel = CurrentChannel,
                     .UseHLBSensors = &UseHLBSensors,
                     .ProgramProjectName = [] { return CurrentProjectName; },
-                    .ComPorts = [] {
-                        QStringList ports; // as the inspector lists them
-                        RegIniObj->ActiveCOMPortList(&ports);
-                        return ports;
-                    }}
+                    .ComPorts =
+                        [] {
+                            QStringList ports; // as the inspector lists them
+                            RegIniObj->ActiveCOMPortList(&ports);
+                            return ports;
+                        }}
     {
         if (aEnv.SetPromptOwner)
             aEnv.SetPromptOwner(&Window);
@@ -180,8 +189,9 @@ struct TProgramRun::TWindowParts::TMainWindow
         };
         model.OnTreePopup = [this](TProjectNode *aNode) { ProjectMenu.PopupMenu(aNode); };
         // The other application forms are made here, in ApplicationForms() order, as each lands.
-        auto *inspector = new TFormObjectInspector(aParts.Help, UserPrompt(),
-                                                   MakeInspectorServices(*RegIniObj, Users), Window.InspectorDock());
+        auto *inspector =
+            new TFormObjectInspector(aParts.Help, UserPrompt(), MakeInspectorServices(*RegIniObj, Users),
+                                     Window.InspectorDock());
         Window.InspectorDock()->layout()->addWidget(inspector);
         inspector->OnDock = [this](QWidget &aControl, bool &aDocked) { Window.DockInspector(aControl, aDocked); };
         inspector->hide();
@@ -253,7 +263,8 @@ TMainWindowModel *TProgramRun::Model() const
 }
 
 // Runs aStep; whatever escapes it ends the run, and the reason is shown once everything is released.
-template <class F> bool TProgramRun::Guarded(F &&aStep)
+template <class F>
+bool TProgramRun::Guarded(F &&aStep)
 {
     if (fFailed)
         return false;
@@ -295,8 +306,8 @@ bool TProgramRun::Start()
         // An error that escapes a window's handler (a refused write) is told as a warning; the
         // window and the program go on.
         if (TUserPrompt *prompt = fStartupEnv->Prompt)
-            fRefusalSink = std::make_unique<TRefusalSinkScope>(
-                [prompt](const QString &aText, std::function<void()> aClosed) {
+            fRefusalSink =
+                std::make_unique<TRefusalSinkScope>([prompt](const QString &aText, std::function<void()> aClosed) {
                     prompt->NotifyThen(TPromptNotice::pnWarn, aText, std::move(aClosed));
                 });
         // One copy per data folder, of any version, before anything of the start-up touches it: its
@@ -308,7 +319,8 @@ bool TProgramRun::Start()
             fExitCode = kExitRefused;
             if (inUse) {
                 if (fEnv.ShowSystemError)
-                    fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption), QString(SingleInstanceMsg::AlreadyRunning));
+                    fEnv.ShowSystemError(QString(SingleInstanceMsg::Caption),
+                                         QString(SingleInstanceMsg::AlreadyRunning));
             } else if (fStartupEnv->Prompt) {
                 fStartupEnv->Prompt->Error(lockError);
             }
@@ -317,7 +329,8 @@ bool TProgramRun::Start()
         // The logon's picture is read while the global objects are made (the folder is the window
         // parts' picture folder).
         const TChannel channel = GetChannelFromExeName(fStartupEnv->ProgramFile);
-        fLogonPicture = std::make_unique<TLogonPicturePreload>(channel, LogonPicturesIn(channel, fEnv.ProgramFolder));
+        fLogonPicture =
+            std::make_unique<TLogonPicturePreload>(channel, LogonPicturesIn(channel, fEnv.ProgramFolder));
         try {
             fGlobals = std::make_unique<TQELTStartup>(*fStartupEnv);
         } catch (const EQeltError &e) {

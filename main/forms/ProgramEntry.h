@@ -94,7 +94,8 @@ public:
 
 private:
     struct TWindowParts;
-    template <class F> bool Guarded(F &&aStep);
+    template <class F>
+    bool Guarded(F &&aStep);
 
     const TProgramEnvironment &fEnv;
     std::unique_ptr<QLockFile> fLock;

@@ -88,10 +88,16 @@ constexpr int kMapNodeCode = 992; // the addressable panel's "Map" node
 } // namespace
 
 TProgramWindows::TProgramWindows(TFormQELT &aWindow, TFormObjectInspector &aInspector, TProjectMenu &aProjectMenu,
-                                 const THelpAddress &aHelp, TReportRegistry &aReports, TReportWindows &aReportWindows,
-                                 TKAVFiles &aFiles, TProgramServices aServices)
-    : fWindow(aWindow), fInspector(aInspector), fProjectMenu(aProjectMenu), fHelp(aHelp), fReports(aReports),
-      fReportWindows(aReportWindows), fFiles(aFiles), fServices(std::move(aServices))
+                                 const THelpAddress &aHelp, TReportRegistry &aReports,
+                                 TReportWindows &aReportWindows, TKAVFiles &aFiles, TProgramServices aServices)
+    : fWindow(aWindow),
+      fInspector(aInspector),
+      fProjectMenu(aProjectMenu),
+      fHelp(aHelp),
+      fReports(aReports),
+      fReportWindows(aReportWindows),
+      fFiles(aFiles),
+      fServices(std::move(aServices))
 {}
 
 TProgramWindows::~TProgramWindows()
@@ -120,8 +126,8 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
     fInspector.Model().OnShowError = [&model](TPropEditorModel &, const QString &aText) {
         model.Messages().PostText(FormQELTMessages::WM_SHOW_ERROR_TEXT, aText);
     };
-    fEventNotification = BindEventNotificationWindow(fWindow, *fView, fInspector.HelpWindow().Viewer(),
-                                                     services.Prompt);
+    fEventNotification =
+        BindEventNotificationWindow(fWindow, *fView, fInspector.HelpWindow().Viewer(), services.Prompt);
     if (model.Session() && model.Session()->Chains()) {
         fSession = std::make_unique<TSessionCommands>(model, TSessionCommandsEnv{.Files = fFiles,
                                                                                  .Settings = services.Settings,
@@ -131,8 +137,9 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
                                                                                  .Devices = services.Devices,
                                                                                  .DisplayMsg = services.Notice});
         BindSessionCommands(fWindow, *fSession, &fInspector);
-        fDiagnostics = std::make_unique<TDiagnosticsCommand>(fWindow, *fSession, *fView, fFiles, services.Settings,
-                                                             services.DataFolder, &fInspector.HelpWindow().Model());
+        fDiagnostics =
+            std::make_unique<TDiagnosticsCommand>(fWindow, *fSession, *fView, fFiles, services.Settings,
+                                                  services.DataFolder, &fInspector.HelpWindow().Model());
     }
     if (!fSession) {
         // No addressable session in this edition: nothing to switch or hide.
@@ -221,9 +228,8 @@ void TProgramWindows::BindHelpKeys()
         // while the pane is not on screen (no project on show).
         .Help = &fInspector.HelpWindow().ShownViewer(),
         .PageShown = [&opening] { return opening.PageShown(); },
-        .InspectorKeyDown = [&inspector](int aKey, Qt::KeyboardModifiers aShift) {
-            return inspector.KeyDown(aKey, aShift);
-        }});
+        .InspectorKeyDown =
+            [&inspector](int aKey, Qt::KeyboardModifiers aShift) { return inspector.KeyDown(aKey, aShift); }});
     TMainWindowHelp &help = *fHelpKeys;
     fWindow.SetHelp(&help);
     fInspector.HelpWindow().Model().OnGoTo = [&help](int aNodeCode) { help.OnWebHelpGoTo(aNodeCode); };
@@ -260,7 +266,11 @@ void TProgramWindows::BindEditors()
         if (!panel || !fServices.Devices || *open)
             return;
         *open = true;
-        const TLoopDeviceWindowDeps deps{*fServices.Devices, model.Channel(), model.Role(), fHelp, fServices.Prompt,
+        const TLoopDeviceWindowDeps deps{*fServices.Devices,
+                                         model.Channel(),
+                                         model.Role(),
+                                         fHelp,
+                                         fServices.Prompt,
                                          MakeInspectorServices(fServices.Settings, &fServices.Users)};
         ShowDeviceConfigurationForm(*panel, deps, &fWindow);
         *open = false;
@@ -290,20 +300,21 @@ void TProgramWindows::BindEditors()
                 const TProjectNode *node = TProjectTreeModel::FindPanelNode(model.Tree().Selected());
                 const TNodeNumbers at = GetNodeNumbers(node);
                 try {
-                    return node &&
-                           services.Project.SetPanelInfo(at.Region, at.Site, at.Panel, QStringLiteral("ItemName"),
-                                                         aName) &&
-                           services.Project.SaveProject();
+                    return node
+                           && services.Project.SetPanelInfo(at.Region, at.Site, at.Panel,
+                                                            QStringLiteral("ItemName"), aName)
+                           && services.Project.SaveProject();
                 } catch (const EQeltError &e) {
                     services.Prompt.Error(e.Message());
                     return false;
                 }
             },
-        .LogActivity = [&model, &services](const QString &aText) {
-            services.Project.AddActivity(model.UserName(), aText);
-        },
-        .ReopenCompanions = [view = fView.get()](const QString &aName) { view->Opening().ReopenCompanions(aName); }});
-    InstallKAVPanelPage(fWindow, *fView, page, fSession ? &fSession->Commands() : nullptr, fEventNotification.data());
+        .LogActivity =
+            [&model, &services](const QString &aText) { services.Project.AddActivity(model.UserName(), aText); },
+        .ReopenCompanions = [view =
+                                 fView.get()](const QString &aName) { view->Opening().ReopenCompanions(aName); }});
+    InstallKAVPanelPage(fWindow, *fView, page, fSession ? &fSession->Commands() : nullptr,
+                        fEventNotification.data());
     const auto context = [this, &model](TKAVPanel &aPanel, int aLast, int aHelpContext) {
         return TRelationEditorContext{aPanel,
                                       model.Role(),
@@ -353,8 +364,11 @@ void TProgramWindows::BindEditors()
     // The Events tab's multi-select: the system events' notifications edited together.
     model.Facia().OnEventsMultiSelect = [this, &model](int aRow) {
         auto *panel = dynamic_cast<TKAVPanel *>(model.Panel());
-        if (!panel || TFormEvNotificationMultiSelect::ShowForm(*panel, TRelationListType::rltSystemEvent, aRow, model.Role(),
-                                                               fInspector.HelpWindow().Model(), fServices.Prompt) != 1)
+        if (!panel
+            || TFormEvNotificationMultiSelect::ShowForm(*panel, TRelationListType::rltSystemEvent, aRow,
+                                                        model.Role(), fInspector.HelpWindow().Model(),
+                                                        fServices.Prompt)
+                   != 1)
             return false;
         if (fEventNotification)
             fEventNotification->Refresh();
@@ -369,17 +383,18 @@ void TProgramWindows::MakeReportCommands()
     TMainWindowModel &model = fWindow.Model();
     fFilterDialogs = std::make_unique<TReportFilterDialogsUi>(&fWindow);
     fReports.Context().FilterDialogs = fFilterDialogs.get();
-    fLaunchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{.Files = fFiles,
-                                                                        .Project = fServices.Project,
-                                                                        .Reports = fReports,
-                                                                        .Windows = fReportWindows,
-                                                                        .Context = fReports.Context(),
-                                                                        .Prompt = fServices.Prompt,
-                                                                        .Messages = model.Messages(),
-                                                                        .UserName = [&model] { return model.UserName(); },
-                                                                        .Panel = [&model] { return model.Panel(); },
-                                                                        .ActualPanel = [&model] { return model.ActualPanel(); },
-                                                                        .ProjectName = fServices.ProjectName});
+    fLaunchers = std::make_unique<TReportLaunchers>(
+        TReportLauncherDeps{.Files = fFiles,
+                            .Project = fServices.Project,
+                            .Reports = fReports,
+                            .Windows = fReportWindows,
+                            .Context = fReports.Context(),
+                            .Prompt = fServices.Prompt,
+                            .Messages = model.Messages(),
+                            .UserName = [&model] { return model.UserName(); },
+                            .Panel = [&model] { return model.Panel(); },
+                            .ActualPanel = [&model] { return model.ActualPanel(); },
+                            .ProjectName = fServices.ProjectName});
     TReportCommandsEnv env{.Launchers = *fLaunchers,
                            .Files = fFiles,
                            .Prompt = fServices.Prompt,
@@ -401,10 +416,13 @@ void TProgramWindows::MakeReportCommands()
         };
     }
     env.SaveProject = [&project = fServices.Project] { return project.SaveProject(); };
-    env.SaveOpenPanels = [&model](TAfterSave aAfter) { model.SaveOpenPanelsTold(aAfter, PanelSaveNext::ReportFromSaved); };
+    env.SaveOpenPanels = [&model](TAfterSave aAfter) {
+        model.SaveOpenPanelsTold(aAfter, PanelSaveNext::ReportFromSaved);
+    };
     fReportCommands = std::make_unique<TReportCommands>(env);
     fReportCommands->Register(model);
-    TDifferenceCommandEnv difference{.Project = fServices.Project, .Prompt = fServices.Prompt,
+    TDifferenceCommandEnv difference{.Project = fServices.Project,
+                                     .Prompt = fServices.Prompt,
                                      .Launchers = *fLaunchers};
     difference.HideToolWindows = env.HideToolWindows;
     difference.RestoreToolWindows = env.RestoreToolWindows;
@@ -497,7 +515,8 @@ void TProgramWindows::Wire()
 
     // The window's entries and the panel view's hooks: all filled, or the start-up stops naming them.
     if (const QStringList missing = wiring.Missing() + fView->Hooks().Missing(); !missing.isEmpty())
-        throw EQeltError(QStringLiteral("The main window is not wired: %1.").arg(missing.join(QStringLiteral(", "))));
+        throw EQeltError(
+            QStringLiteral("The main window is not wired: %1.").arg(missing.join(QStringLiteral(", "))));
 }
 
 void TProgramWindows::Unwire()

@@ -53,8 +53,8 @@ struct TProgramServices
     TPropProject &Project;
     TUsers &Users;
     TUserPrompt &Prompt;
-    TKAVTemplateCache &Templates;   // the addressable panels' system-event template
-    bool &ExportAllSystemEvents;    // set by the dialer-event exports while they run
+    TKAVTemplateCache &Templates;       // the addressable panels' system-event template
+    bool &ExportAllSystemEvents;        // set by the dialer-event exports while they run
     TDefaultDevices *Devices = nullptr; // the device catalogue; none: no loop-device or map windows
     TPropComPort *ComPort = nullptr;    // the conventional port settings; none: no conventional link
     TStatus *Status = nullptr;          // the conventional status read-out

@@ -222,10 +222,9 @@ void TFormQELT::BuildMenus()
 
     QMenu *reports = AddMenu(nullptr, "mnuReports");
     QMenu *panel = AddMenu(reports, "mnuReportPanel");
-    for (const char *name :
-         {"mnuReportPanelHistory", "mnuReportPanelConfiguration", "mnuReportREL", "mnuReportPanelWalkTest",
-          "mnuReportDeviceSensitivity", "mnuReportPanelDeviceStatus", "mnuDialerReport", "mnuReportPanelStatus",
-          "mnuReportDifference"})
+    for (const char *name : {"mnuReportPanelHistory", "mnuReportPanelConfiguration", "mnuReportREL",
+                             "mnuReportPanelWalkTest", "mnuReportDeviceSensitivity", "mnuReportPanelDeviceStatus",
+                             "mnuDialerReport", "mnuReportPanelStatus", "mnuReportDifference"})
         AddAction(panel, name);
     QMenu *system = AddMenu(reports, "mnuReportSystem");
     for (const char *name : {"mnuReportSystemProject", "mnuReportSystemUser", "mnuReportSystemActivity"})
@@ -258,11 +257,12 @@ void TFormQELT::BuildPopupMenu()
     QAction *separator = PopupMenuAdd->addSeparator();
     separator->setObjectName(QStringLiteral("PopupSeparator"));
     fActions.insert(separator->objectName(), separator);
-    for (const char *name : {"PopUpSaveAsTemplate", "PopUpCreateFromTemplate", "PopUpChangePanelToKROD",
-                             "PopUpChangePanelToKROE"})
+    for (const char *name :
+         {"PopUpSaveAsTemplate", "PopUpCreateFromTemplate", "PopUpChangePanelToKROD", "PopUpChangePanelToKROE"})
         AddAction(PopupMenuAdd, name);
     PopupMenuAdd->addSeparator();
-    for (const char *name : {"PopupDelete", "mnuExportSysEvents", "mnuExportAllSysEvents", "PopUpChangePanelToQYXF"})
+    for (const char *name :
+         {"PopupDelete", "mnuExportSysEvents", "mnuExportAllSysEvents", "PopUpChangePanelToQYXF"})
         AddAction(PopupMenuAdd, name);
 }
 
@@ -279,7 +279,8 @@ void TFormQELT::BuildClient()
     projectLayout->setSpacing(0);
     pnlProjectDesc = new QLabel(TranslateText(QStringLiteral("Project")), pnlProject);
     pnlProjectDesc->setObjectName(QStringLiteral("pnlProjectDesc"));
-    pnlProjectDesc->setStyleSheet(QStringLiteral("background: #2f4f7f; color: white; padding: 3px; font-weight: bold;"));
+    pnlProjectDesc->setStyleSheet(
+        QStringLiteral("background: #2f4f7f; color: white; padding: 3px; font-weight: bold;"));
     projectLayout->addWidget(pnlProjectDesc);
     projectLayout->addWidget(BuildTreeButtons());
 
@@ -326,27 +327,26 @@ void TFormQELT::BuildClient()
     // and opens only when the choice holds. Leaving a panel whose edits could not be saved, or a
     // connected one, asks once; staying (Cancel, No) keeps the panel's node and opens no menu. A node
     // that opens an editor and then shows its panel's node opens the menu on that node.
-    connect(fcTVProject, &QTreeWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) {
-                QTreeWidgetItem *item = fcTVProject->itemAt(pos);
-                if (!item)
-                    return;
-                TProjectNode *node = NodeOf(item);
-                if (node != fModel.Tree().Selected() && !fModel.TreeChanging()) {
-                    ShowSelection(); // the inspector refused what was typed: the selection stays
-                    return;
-                }
-                if (fModel.OnTreePopup)
-                    fModel.OnTreePopup(node);
-                TProjectNode *selected = fModel.Tree().Selected();
-                const TProjectNode *panel = TProjectTreeModel::FindPanelNode(node);
-                if (selected != node && !(panel && TProjectTreeModel::FindPanelNode(selected) == panel)) {
-                    ShowSelection();
-                    return;
-                }
-                const QRect text = fcTVProject->visualItemRect(ItemOf(selected) ? ItemOf(selected) : item);
-                PopupMenuAdd->popup(fcTVProject->viewport()->mapToGlobal(text.bottomLeft()));
-            });
+    connect(fcTVProject, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QTreeWidgetItem *item = fcTVProject->itemAt(pos);
+        if (!item)
+            return;
+        TProjectNode *node = NodeOf(item);
+        if (node != fModel.Tree().Selected() && !fModel.TreeChanging()) {
+            ShowSelection(); // the inspector refused what was typed: the selection stays
+            return;
+        }
+        if (fModel.OnTreePopup)
+            fModel.OnTreePopup(node);
+        TProjectNode *selected = fModel.Tree().Selected();
+        const TProjectNode *panel = TProjectTreeModel::FindPanelNode(node);
+        if (selected != node && !(panel && TProjectTreeModel::FindPanelNode(selected) == panel)) {
+            ShowSelection();
+            return;
+        }
+        const QRect text = fcTVProject->visualItemRect(ItemOf(selected) ? ItemOf(selected) : item);
+        PopupMenuAdd->popup(fcTVProject->viewport()->mapToGlobal(text.bottomLeft()));
+    });
 
     projectLayout->addWidget(BuildHelpCaption());
     pnlDock = new QWidget(pnlProject);
@@ -433,7 +433,7 @@ QWidget *TFormQELT::BuildHelpCaption()
     caption->setObjectName(QStringLiteral("lblDockCaption"));
     layout->addWidget(caption, 1);
     const auto button = [this, bar, layout](const char *aName, const char *aHint, QStyle::StandardPixmap aIcon,
-                                             bool aMinimize) {
+                                            bool aMinimize) {
         auto *b = new QToolButton(bar);
         b->setObjectName(Name(aName));
         b->setAutoRaise(true);
@@ -455,8 +455,9 @@ QWidget *TFormQELT::BuildHelpCaption()
 void TFormQELT::SetHelpPaneHeight(bool aMinimize)
 {
     const bool visible = pnlDock->isVisible();
-    const std::optional<int> height = aMinimize ? TMainWindowHelp::MinimizedPaneHeight(visible, kHelpCaptionHeight)
-                                                : TMainWindowHelp::RestoredPaneHeight(visible, pnlProject->height());
+    const std::optional<int> height = aMinimize
+                                          ? TMainWindowHelp::MinimizedPaneHeight(visible, kHelpCaptionHeight)
+                                          : TMainWindowHelp::RestoredPaneHeight(visible, pnlProject->height());
     if (height)
         pnlDock->setFixedHeight(std::max(0, *height - kHelpCaptionHeight));
 }
@@ -486,7 +487,8 @@ void TFormQELT::Refresh()
             pcKAV->setTabVisible(i, menus.Visible(name));
     if (menus.ActivePanelTabRequests() != fActiveTabRequests) {
         fActiveTabRequests = menus.ActivePanelTabRequests();
-        if (QWidget *active = pcKAV->findChild<QWidget *>(menus.ActivePanelTab()); active && !menus.ActivePanelTab().isEmpty())
+        if (QWidget *active = pcKAV->findChild<QWidget *>(menus.ActivePanelTab());
+            active && !menus.ActivePanelTab().isEmpty())
             pcKAV->setCurrentWidget(active);
     }
     pnlProject->setVisible(fModel.ProjectViewVisible());
@@ -511,7 +513,8 @@ void TFormQELT::SyncItem(QTreeWidgetItem *aItem, const TProjectNode &aNode)
     if (aItem->data(0, kCodeRole).toString() != aNode.Code)
         aItem->setData(0, kCodeRole, aNode.Code);
     if (NodeOf(aItem) != &aNode) {
-        aItem->setData(0, Qt::UserRole + 1, QVariant::fromValue(static_cast<void *>(const_cast<TProjectNode *>(&aNode))));
+        aItem->setData(0, Qt::UserRole + 1,
+                       QVariant::fromValue(static_cast<void *>(const_cast<TProjectNode *>(&aNode))));
         aItem->setIcon(0, NavigatorImage(aNode.ImageIndex));
         aItem->setData(0, kImageRole, aNode.ImageIndex);
     } else if (aItem->data(0, kImageRole).toInt() != aNode.ImageIndex) {
@@ -725,7 +728,8 @@ bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
     }
     if (aWatched == pnlClient && aEvent->type() == QEvent::Resize)
         PlaceNarratorPicture();
-    if (aWatched == pnlDock && (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent)) {
+    if (aWatched == pnlDock
+        && (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent)) {
         const bool shown = aEvent->type() == QEvent::ShowToParent;
         if (shown) {
             const QWidget *docked = pnlDock->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);

@@ -99,7 +99,7 @@ private:
     QHash<QString, QAction *> fActions;
     QHash<const TProjectNode *, QTreeWidgetItem *> fItems;
     bool fRendering = false;
-    QString fStatus; // the status bar's standing text
+    QString fStatus;            // the status bar's standing text
     int fActiveTabRequests = 0; // the brand-tab requests already shown
 
     QMenu *PopupMenuAdd = nullptr;

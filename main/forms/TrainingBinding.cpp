@@ -146,9 +146,8 @@ void TTrainingUi::HookFacia()
     QWidget *client = fWindow.ClientArea();
     for (QTabWidget *page : client->findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly)) {
         for (QPushButton *button : page->findChildren<QPushButton *>())
-            QObject::connect(button, &QPushButton::clicked, button, [this, button] {
-                fMode->FaciaButtonClicked(button->objectName(), button->text());
-            });
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [this, button] { fMode->FaciaButtonClicked(button->objectName(), button->text()); });
         for (QWidget *child : page->findChildren<QWidget *>()) {
             auto *led = dynamic_cast<ThhALed *>(child); // no meta-object of its own: no findChildren
             if (!led)

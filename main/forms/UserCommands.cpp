@@ -49,8 +49,9 @@ bool ReleaseHeldProject(TMainWindowModel &aWindow, const TUserCommandsEnvironmen
         aEnv.Prompt.Inform(ProjectMsg::ProjectFormat(ArchiveMsg::CannotImportConnected, aName));
         return false;
     }
-    if (!aWindow.SaveBeforeLeaving(TSaveScope::Panels, TAfterSave::Free,
-                                   TranslateText(QString::fromLatin1(kAskBeforeImport)).arg(aName))) // QELT_TR_NOOP text
+    if (!aWindow.SaveBeforeLeaving(
+            TSaveScope::Panels, TAfterSave::Free,
+            TranslateText(QString::fromLatin1(kAskBeforeImport)).arg(aName))) // QELT_TR_NOOP text
         return false;
     aWindow.FreeAllPanels();
     return true;
@@ -110,23 +111,24 @@ private:
 
 TUserManagerWindow::TUserManagerWindow(const TUserCommandsEnvironment &aEnv, TProjectStore &aStore)
 {
-    fInspector = new TFormObjectInspector(aEnv.Help, aEnv.Prompt, MakeInspectorServices(aEnv.Settings, &aEnv.Users));
+    fInspector =
+        new TFormObjectInspector(aEnv.Help, aEnv.Prompt, MakeInspectorServices(aEnv.Settings, &aEnv.Users));
     fInspector->setObjectName(QStringLiteral("FormObjectInspector"));
     fInspector->HideObjectDescriptor();
     TObjectInspectorModel &inspector = fInspector->Model();
     inspector.CanFloatHelp = false;
     inspector.OnCanFocus = [](bool &aCanFocus) { aCanFocus = true; };
     fAdapter = std::make_unique<TInspector>(*fInspector);
-    fModel = std::make_unique<TUserManagerModel>(TUserManagerEnvironment{
-        .Users = aEnv.Users,
-        .Project = aEnv.Project,
-        .Store = aStore,
-        .Prompt = aEnv.Prompt,
-        .Inspector = *fAdapter,
-        .Help = &fInspector->HelpWindow().Viewer(),
-        .RunAddUserType = RunAddUserType,
-        .RunUserProj = RunUserProj,
-        .Now = aEnv.Now});
+    fModel =
+        std::make_unique<TUserManagerModel>(TUserManagerEnvironment{.Users = aEnv.Users,
+                                                                    .Project = aEnv.Project,
+                                                                    .Store = aStore,
+                                                                    .Prompt = aEnv.Prompt,
+                                                                    .Inspector = *fAdapter,
+                                                                    .Help = &fInspector->HelpWindow().Viewer(),
+                                                                    .RunAddUserType = RunAddUserType,
+                                                                    .RunUserProj = RunUserProj,
+                                                                    .Now = aEnv.Now});
     inspector.OnExitName = [this](QString &aOld, QString &aNew) { return fModel->ExitName(aOld, aNew); };
     inspector.OnPasswordExit = [this] { return fModel->ExitPassword(); };
     fForm = std::make_unique<TFormUserMgr>(*fModel, fInspector, aEnv.Parent);
@@ -164,7 +166,9 @@ void InstallUserCommands(TMainWindowModel &aWindow, const TUserCommandsEnvironme
     aWindow.SetCommand(QStringLiteral("mnuExport"), [&aEnv, &aWindow] {
         TProjectStore store(aEnv.Files);
         TExportModel model(store, aEnv.Users, aEnv.Prompt,
-                           {.ProgramFolder = aEnv.ProgramFolder, .SaveOpenPanels = [&aWindow] { aWindow.SaveOpenPanelsTold(TAfterSave::KeepOpen, PanelSaveNext::ArchiveFromSaved); }});
+                           {.ProgramFolder = aEnv.ProgramFolder, .SaveOpenPanels = [&aWindow] {
+                                aWindow.SaveOpenPanelsTold(TAfterSave::KeepOpen, PanelSaveNext::ArchiveFromSaved);
+                            }});
         TFormExport form(model, aEnv.Parent);
         DialogRunner().Run(form);
     });

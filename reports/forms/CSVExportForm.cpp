@@ -145,8 +145,8 @@ bool TFormCSVExport::eventFilter(QObject *aWatched, QEvent *aEvent)
         auto *key = static_cast<QKeyEvent *>(aEvent);
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
             return false;
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Return ||
-            key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape)
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Return
+            || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape)
             return false; // the dialog's own keys
         const QString text = key->text();
         return text.size() != 1 || !fModel.KeyPress(text.at(0));

@@ -72,7 +72,9 @@ void TFormBaseFilter::Refresh()
 // ---- TFormHistoryFilter ----
 
 TFormHistoryFilter::TFormHistoryFilter(THistoryFilterModel &aModel, QWidget *aParent)
-    : TFormBaseFilter(aModel, aModel.WalkTest() ? QStringLiteral("FormWalkTestFilter") : QStringLiteral("FormHistoryFilter"),
+    : TFormBaseFilter(aModel,
+                      aModel.WalkTest() ? QStringLiteral("FormWalkTestFilter")
+                                        : QStringLiteral("FormHistoryFilter"),
                       aParent),
       fModel(aModel)
 {
@@ -119,8 +121,7 @@ void TFormHistoryFilter::Refresh()
 
 TFormWalkTestFilter::TFormWalkTestFilter(THistoryFilterModel &aModel, QWidget *aParent)
     : TFormHistoryFilter(aModel, aParent)
-{
-}
+{}
 
 // ---- TFormSensitivityFilter ----
 

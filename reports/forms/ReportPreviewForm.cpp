@@ -101,8 +101,10 @@ TFormReportPreview::TFormReportPreview(TReportPreviewModel &Model, QWidget *pare
     connect(btnLastPage, &QToolButton::clicked, this, [this] { fModel.LastPage(); });
     connect(btnPageWidth, &QToolButton::clicked, this, [this] { fModel.FitWidth(); });
     connect(btnWholePage, &QToolButton::clicked, this, [this] { fModel.FitPage(); });
-    connect(btnZoomIn, &QToolButton::clicked, this, [this] { fModel.ZoomIn(pvPreview ? pvPreview->ZoomFactor() : 1); });
-    connect(btnZoomOut, &QToolButton::clicked, this, [this] { fModel.ZoomOut(pvPreview ? pvPreview->ZoomFactor() : 1); });
+    connect(btnZoomIn, &QToolButton::clicked, this,
+            [this] { fModel.ZoomIn(pvPreview ? pvPreview->ZoomFactor() : 1); });
+    connect(btnZoomOut, &QToolButton::clicked, this,
+            [this] { fModel.ZoomOut(pvPreview ? pvPreview->ZoomFactor() : 1); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { Print(); });
     connect(btnSave, &QToolButton::clicked, this, [this] { Save(); });
     connect(btnClose, &QToolButton::clicked, this, [this] { accept(); });

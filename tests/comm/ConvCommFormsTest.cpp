@@ -147,7 +147,8 @@ protected:
         ASSERT_TRUE(image.open(QIODevice::WriteOnly));
         image.write(QByteArray(1500, 'x'));
         image.close();
-        Model = std::make_unique<TTFTPServerModel>(Settings, Prompt, &Sound, nullptr, Dir.filePath(QStringLiteral("data")));
+        Model = std::make_unique<TTFTPServerModel>(Settings, Prompt, &Sound, nullptr,
+                                                   Dir.filePath(QStringLiteral("data")));
         Model->Server().Settings().Address = QHostAddress::LocalHost;
         Model->Server().Settings().Port = 0;
         Model->Server().Settings().ResendInterval = 200;

@@ -25,7 +25,7 @@ using G = TConvGroup;
 using F = sim::TConvFaultKind;
 using L = TConvDialerLayout;
 
-constexpr int kCampaignTimeOut = 150; // ms, the reply time-out of the campaign
+constexpr int kCampaignTimeOut = 150;   // ms, the reply time-out of the campaign
 constexpr int kSessionDeadline = 60000; // ms, a guard: a session's time-outs run on the link's clock
 // The seeds `make test` runs: the same sessions at every run.
 constexpr quint32 kFixedSeeds[] = {20261215u, 1733u, 904170395u, 3141592653u};
@@ -361,8 +361,8 @@ protected:
                 const bool block = at.first == 0;
                 const bool passcode = at.first == 1 && at.second == ConvPasscodeAddress(layout);
                 const bool dialer = !block && !passcode;
-                if ((block && (s.Command == 2 || s.Command == 131)) || (dialer && (s.Command == 2 || s.Command == 5))
-                    || (passcode && s.Command == 4))
+                if ((block && (s.Command == 2 || s.Command == 131))
+                    || (dialer && (s.Command == 2 || s.Command == 5)) || (passcode && s.Command == 4))
                     records[at] = data;
             }
             for (const auto &[at, data] : records)
@@ -518,10 +518,12 @@ TEST_F(ConvLinkCampaignTest, ALateReplyNeverAnswersAnotherRequest)
         s.Command = c.Command;
         s.Faults = {{F::Late, c.Later, c.LateRequest}};
         QString why;
-        EXPECT_TRUE(RunSession(0, s, why)) << why.toStdString() << "\n" << fRec.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(RunSession(0, s, why)) << why.toStdString() << "\n"
+                                           << fRec.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(fRec.contains(QString::fromLatin1(c.End))) << fRec.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(Errors(), QStringList());
-        EXPECT_EQ(Count("info:Retransmitting . . ."), c.Retransmissions) << fRec.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Count("info:Retransmitting . . ."), c.Retransmissions)
+            << fRec.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(fSim->RequestCount(), 3 + c.Retransmissions);
     }
 }

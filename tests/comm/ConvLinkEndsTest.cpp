@@ -29,7 +29,8 @@ protected:
         fSerialServer = std::make_unique<sim::TPanelServer>(fSerialSim, sim::TTransport::Pty);
         QString error;
         ASSERT_TRUE(fSerialServer->Start(error)) << error.toStdString();
-        QSettings(fSettingsFile, QSettings::IniFormat).setValue(QStringLiteral("ComPorts/COM4"), fSerialServer->DevicePath());
+        QSettings(fSettingsFile, QSettings::IniFormat)
+            .setValue(QStringLiteral("ComPorts/COM4"), fSerialServer->DevicePath());
     }
     void UseSerial(bool aSerial)
     {
@@ -255,7 +256,8 @@ TEST_F(ConvLinkEndsTest, NoReplyIsLoggedAfterTheHangUp)
     link.HangUp();
     ASSERT_TRUE(WaitFor([&] { return fSim->RequestCount() == 5; }));
     ASSERT_TRUE(fClock.Settle());
-    EXPECT_EQ(fRec.mid(fRec.lastIndexOf("info:Hang Up")), QStringList{"info:Hang Up"}) << fRec.join('|').toStdString();
+    EXPECT_EQ(fRec.mid(fRec.lastIndexOf("info:Hang Up")), QStringList{"info:Hang Up"})
+        << fRec.join('|').toStdString();
     EXPECT_EQ(Errors(), QStringList());
     // The next operation's replies are logged again.
     fRec.clear();
@@ -351,8 +353,10 @@ TEST_F(ConvLinkEndsTest, AWriteOrReadThatEndsShortIsTold)
         const QStringList closing = fRec.filter(QRegularExpression("^info:(Write to|Read from) panel"));
         EXPECT_EQ(closing, QStringList{"info:" + c.Closing}) << fRec.join('|').toStdString();
         // The owner hears of the short end once, after its closing line.
-        const QString shortEnd = c.Closing.startsWith("Read") ? QStringLiteral("short:read") : QStringLiteral("short:write");
-        EXPECT_EQ(fRec.filter(QRegularExpression("^short:")), QStringList{shortEnd}) << fRec.join('|').toStdString();
+        const QString shortEnd =
+            c.Closing.startsWith("Read") ? QStringLiteral("short:read") : QStringLiteral("short:write");
+        EXPECT_EQ(fRec.filter(QRegularExpression("^short:")), QStringList{shortEnd})
+            << fRec.join('|').toStdString();
         EXPECT_GT(fRec.indexOf(shortEnd), fRec.indexOf("info:" + c.Closing));
     }
 }
@@ -706,8 +710,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ConvLineComesBackTest, LineBackRows(), LineBackR
 // hangs that call up and dials the modem plugged back. The write completes; nothing of the dead call
 // is told as a failure of it.
 class ConvModemBackUnnoticedTest : public ConvLineComesBackTest
-{
-};
+{};
 
 TEST_P(ConvModemBackUnnoticedTest, TheNextSessionHangsUpTheDeadCallAndDials)
 {
@@ -731,8 +734,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ConvModemBackUnnoticedTest,
 // A port that cannot be opened (the device absent from the start, or unplugged after a session and
 // not back) ends the session with the system's reason, and every "Transmission Failed" follows one.
 class ConvFailingOpenTest : public ConvLineComesBackTest
-{
-};
+{};
 
 TEST_P(ConvFailingOpenTest, TheSessionSaysWhy)
 {
@@ -748,7 +750,8 @@ TEST_P(ConvFailingOpenTest, TheSessionSaysWhy)
     link.SetCommand(131);
     link.Dial();
     // A dial that cannot open its port ends with the closing line alone (no numbered error).
-    ASSERT_TRUE(WaitFor([&] { return !fRec.filter(QRegularExpression("^info:Write to panel")).isEmpty(); }, kGuardMs))
+    ASSERT_TRUE(
+        WaitFor([&] { return !fRec.filter(QRegularExpression("^info:Write to panel")).isEmpty(); }, kGuardMs))
         << fRec.join('|').toStdString();
     DrainEvents();
     EXPECT_TRUE(fRec.contains("info:COM3: No such file or directory")) << fRec.join('|').toStdString();
@@ -760,16 +763,16 @@ TEST_P(ConvFailingOpenTest, TheSessionSaysWhy)
     EXPECT_FALSE(link.AwaitingReply());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ConvFailingOpenTest,
-    ::testing::Values(TLineBackRow{"modem absent from the start", true, false},
-                      TLineBackRow{"modem unplugged after a session", true, true},
-                      TLineBackRow{"serial adapter absent from the start", false, false},
-                      TLineBackRow{"serial adapter unplugged after a session", false, true}),
-    [](const ::testing::TestParamInfo<TLineBackRow> &aInfo) {
-        return std::string(aInfo.param.Modem ? "Modem" : "Serial")
-               + (aInfo.param.DuringSession ? "UnpluggedAfterASession" : "AbsentFromTheStart");
-    });
+INSTANTIATE_TEST_SUITE_P(Lines, ConvFailingOpenTest,
+                         ::testing::Values(TLineBackRow{"modem absent from the start", true, false},
+                                           TLineBackRow{"modem unplugged after a session", true, true},
+                                           TLineBackRow{"serial adapter absent from the start", false, false},
+                                           TLineBackRow{"serial adapter unplugged after a session", false, true}),
+                         [](const ::testing::TestParamInfo<TLineBackRow> &aInfo) {
+                             return std::string(aInfo.param.Modem ? "Modem" : "Serial")
+                                    + (aInfo.param.DuringSession ? "UnpluggedAfterASession"
+                                                                 : "AbsentFromTheStart");
+                         });
 
 // A frame that cannot leave (the port does not open) is not logged as sent.
 TEST_F(ConvLinkEndsTest, AFrameThatCouldNotLeaveIsNotLoggedAsSent)

@@ -137,7 +137,9 @@ protected:
         link.OnUpdate = [this] { fRec << QStringLiteral("update"); };
         link.OnUpLoad = [this] { fRec << QStringLiteral("upload"); };
         link.OnDownLoad = [this] { fRec << QStringLiteral("download"); };
-        link.OnEndedShort = [this](bool read) { fRec << (read ? QStringLiteral("short:read") : QStringLiteral("short:write")); };
+        link.OnEndedShort = [this](bool read) {
+            fRec << (read ? QStringLiteral("short:read") : QStringLiteral("short:write"));
+        };
         link.OnUpdateStatus = [this](TConvLinkStatus *) { fRec << QStringLiteral("status"); };
         return link;
     }

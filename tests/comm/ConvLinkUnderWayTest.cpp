@@ -56,7 +56,8 @@ TEST_F(ConvLinkUnderWayTest, AHangUpWhileTheLineIsSetUpStopsTheRead)
     EXPECT_EQ(UnderWay(), "1/1") << "the read waits for its line";
     link.HangUp();
     EXPECT_EQ(UnderWay(), "0/0");
-    EXPECT_EQ(fRec.filter(QRegularExpression("^info:Read from panel")), QStringList{"info:Read from panel stopped."});
+    EXPECT_EQ(fRec.filter(QRegularExpression("^info:Read from panel")),
+              QStringList{"info:Read from panel stopped."});
     EXPECT_EQ(fRec.filter(QRegularExpression("^short:")), QStringList{"short:read"});
     ASSERT_TRUE(fClock.Settle());
     EXPECT_EQ(fSim->RequestCount(), requests) << "the stopped read still reached the panel";

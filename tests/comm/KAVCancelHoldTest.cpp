@@ -52,7 +52,8 @@ std::vector<THoldCase> HoldCases()
          "Send Device Configuration for Loop 0, Address 2"},
         {"write, receiver blocks", TOp::Write, "Sending OH Notification for IP Account 1.", 131,
          "Sending OH Notification for IP Account 2."},
-        {"write, user keys", TOp::Write, "Sending User Key 1 Configuration", 131, "Sending User Key 2 Configuration"},
+        {"write, user keys", TOp::Write, "Sending User Key 1 Configuration", 131,
+         "Sending User Key 2 Configuration"},
         {"read, internal points", TOp::Read, "Retrieving Loop 0, Device 1", 132, "Retrieving Loop 0, Device 2"},
         {"diagnostics, message counters", TOp::Diagnostics, Counters(1), 155, Counters(5)},
         {"mapping, installed devices", TOp::Mapping, "Getting Actual Device Loop 1 Device Index ", 151,
@@ -69,7 +70,10 @@ protected:
         return std::count_if(Lines.begin(), Lines.end(), [&](const QString &l) { return l.startsWith(aStart); });
     }
     QList<QByteArray> RequestsFrom(qsizetype aFirst) const { return fServer->Panel().Requests().mid(aFirst); }
-    static uint8_t CommandOf(const QByteArray &aDatagram) { return aDatagram.size() > 3 ? uint8_t(aDatagram[3]) : 0; }
+    static uint8_t CommandOf(const QByteArray &aDatagram)
+    {
+        return aDatagram.size() > 3 ? uint8_t(aDatagram[3]) : 0;
+    }
 
     void RunCase(const THoldCase &c, bool aGoOn);
 
@@ -124,7 +128,8 @@ void KAVCancelHoldTest::RunCase(const THoldCase &c, bool aGoOn)
 
     StartOperation(c.Op, [seen] { ++seen->Ready; });
     ASSERT_TRUE(WaitFor([&] { return seen->Answered; }))
-        << "the step never came, or the question was never answered\n" << Lines.join('\n').toStdString();
+        << "the step never came, or the question was never answered\n"
+        << Lines.join('\n').toStdString();
     ASSERT_TRUE(WaitFor([&] { return Quiet(); })) << Lines.join('\n').toStdString();
 
     // While the question stood: at most the request that was on its way reached the panel, and the
@@ -134,7 +139,8 @@ void KAVCancelHoldTest::RunCase(const THoldCase &c, bool aGoOn)
         EXPECT_EQ(CommandOf(request), c.Command) << "a request went out while the question stood";
     EXPECT_TRUE(seen->HeldAtAnswer) << "the operation built no request while the question stood";
     EXPECT_EQ(seen->HeldLinesAtAnswer, seen->HeldLinesAtCancel)
-        << "the held request was named while the question stood\n" << Lines.join('\n').toStdString();
+        << "the held request was named while the question stood\n"
+        << Lines.join('\n').toStdString();
 
     const QList<QByteArray> afterAnswer = RequestsFrom(seen->RequestsAtCancel + seen->WhileAsked.size());
     if (aGoOn) {

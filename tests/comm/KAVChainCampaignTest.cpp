@@ -64,12 +64,12 @@ struct TOpState
 {
     TOp Op = TOp::Count;
     int Ready = 0;
-    bool ErrorAtReady = false;   // the session had failed for good when Ready fired
-    bool CompleteAtReady = true; // a write: the panel held every block when Ready fired
-    bool SameAtReady = true;     // a read: the actual panel held what the panel holds when Ready fired
+    bool ErrorAtReady = false;       // the session had failed for good when Ready fired
+    bool CompleteAtReady = true;     // a write: the panel held every block when Ready fired
+    bool SameAtReady = true;         // a read: the actual panel held what the panel holds when Ready fired
     bool WrongLengthAtReady = false; // a reply of the wrong length had been sent when Ready fired
-    int ReadyAtCancel = -1;      // cancelled: the Ready count at the cancel
-    bool FailureReported = false; // a write's Ready fired with SessionError set: the write failed
+    int ReadyAtCancel = -1;          // cancelled: the Ready count at the cancel
+    bool FailureReported = false;    // a write's Ready fired with SessionError set: the write failed
     bool Failed = false;
 };
 
@@ -163,7 +163,10 @@ protected:
             const int roadAt = base + 1 + int(rng.bounded(wasConnected ? 30 : 32));
             if (roadOp) {
                 switch (road) {
-                case TRoad::Late: fServer->Panel().SetLateFrom(roadAt, 2 * kCampaignTimeOut + int(rng.bounded(kCampaignTimeOut))); break;
+                case TRoad::Late:
+                    fServer->Panel().SetLateFrom(roadAt,
+                                                 2 * kCampaignTimeOut + int(rng.bounded(kCampaignTimeOut)));
+                    break;
                 case TRoad::Shifted: fServer->Panel().SetTagShift(1 + int(rng.bounded(255)), roadAt); break;
                 // Replies half a time-out late: the disconnect comes while a request is in flight.
                 case TRoad::Disconnect: fServer->Panel().SetLateFrom(roadAt, kCampaignTimeOut / 2); break;
@@ -225,7 +228,8 @@ protected:
                 return state->Ready > 0 || Quiet() || (idleSince >= 0 && fClock.Now() - idleSince > kStoppedAfter);
             };
             if (cancel) {
-                EXPECT_TRUE(WaitFor([&] { return ended() || fServer->Panel().RequestCount() >= cancelAfter; }, kDeadline))
+                EXPECT_TRUE(
+                    WaitFor([&] { return ended() || fServer->Panel().RequestCount() >= cancelAfter; }, kDeadline))
                     << "neither ended nor at the cancel's request: " << Describe();
                 // Cancel on a window whose session has already closed cancels nothing.
                 if (fSession->SMConnectionStatus() != ctDisconnected) {
@@ -245,7 +249,8 @@ protected:
                             // and arguments) is the one on its way, not a new one.
                             const QList<QByteArray> all = fServer->Panel().Requests();
                             int asked = 0;
-                            QByteArray last = requestsAtAsk > 0 ? all.value(requestsAtAsk - 1).mid(3) : QByteArray();
+                            QByteArray last =
+                                requestsAtAsk > 0 ? all.value(requestsAtAsk - 1).mid(3) : QByteArray();
                             for (qsizetype i = requestsAtAsk; i < all.size(); ++i) {
                                 if (all.at(i).mid(3) != last)
                                     ++asked;
@@ -324,7 +329,8 @@ protected:
                 // The window the operation showed ends with it: its closing line, Close, "Save as".
                 const bool showsWindow = op != TOp::Status && op != TOp::Diagnostics;
                 if (showsWindow && fLog.Visible() && fSession->SMConnectionStatus() == ctDisconnected) {
-                    EXPECT_EQ(fLog.MultiButton(), TMultiButton::mbClose) << "the window did not end: " << Describe();
+                    EXPECT_EQ(fLog.MultiButton(), TMultiButton::mbClose)
+                        << "the window did not end: " << Describe();
                     EXPECT_TRUE(fLog.SaveEnabled()) << Describe();
                 }
             }
@@ -344,7 +350,8 @@ protected:
             }
             for (const auto &state : states)
                 if (state->Op == TOp::Read || state->Op == TOp::Write) {
-                    EXPECT_EQ(state->Ready, 1) << "the operation was lost to the terminate's reply: " << Describe();
+                    EXPECT_EQ(state->Ready, 1)
+                        << "the operation was lost to the terminate's reply: " << Describe();
                     // A terminate never answered is given up after its time-out, which the session
                     // reports as its error (as for a panel gone silent); any reply ends it cleanly.
                     if (terminateAnswered) {

@@ -100,7 +100,7 @@ public:
 
 enum class TOp { Read, Write, Status, Diagnostics, Mapping, History, WalkTest, DeviceStatus, Sensitivity, Count };
 inline const char *const kOpNames[] = {"read",    "write",    "status",       "diagnostics", "mapping",
-                                "history", "walktest", "devicestatus", "sensitivity"};
+                                       "history", "walktest", "devicestatus", "sensitivity"};
 
 class KAVChainRig : public ::testing::Test
 {

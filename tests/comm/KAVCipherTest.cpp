@@ -136,11 +136,13 @@ TEST(KAVCipherTest, TcpGathererSkipsALateEncipheredReplyBeforeAPlainOne)
     const QByteArray late = KAVEncipherDatagram(Datagram(62, 7), kKey);
     const QByteArray reply = QByteArray::fromHex("00040900"), nak = QByteArray::fromHex("000509ff02");
     const QByteArray stream = late + reply + nak;
-    for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(5), qsizetype(16), qsizetype(17), stream.size()}) {
+    for (const qsizetype piece :
+         {qsizetype(1), qsizetype(2), qsizetype(5), qsizetype(16), qsizetype(17), stream.size()}) {
         TKAVTcpGatherer g;
         QList<QByteArray> got;
         for (qsizetype i = 0; i < stream.size(); i += piece)
-            got += g.FeedPlainAfterCipher(QByteArrayView(stream).sliced(i, qMin(piece, stream.size() - i)), kKey, 5);
+            got +=
+                g.FeedPlainAfterCipher(QByteArrayView(stream).sliced(i, qMin(piece, stream.size() - i)), kKey, 5);
         EXPECT_EQ(got, (QList<QByteArray>{reply, nak})) << "pieces of " << piece;
         EXPECT_EQ(g.Buffered(), 0);
     }

@@ -42,7 +42,8 @@ protected:
         StartServer(Transport(), {}, {}, Com());
         QFile::remove(AdapterName());
         ASSERT_TRUE(QFile::link(fServer->DevicePath(), AdapterName()));
-        QSettings(fSettingsFile, QSettings::IniFormat).setValue(QStringLiteral("ComPorts/COM%1").arg(Com()), AdapterName());
+        QSettings(fSettingsFile, QSettings::IniFormat)
+            .setValue(QStringLiteral("ComPorts/COM%1").arg(Com()), AdapterName());
     }
     void Unplug()
     {
@@ -106,10 +107,12 @@ TEST_P(KAVLineComesBackTest, TheNextSessionUsesTheLineAgain)
         if (row.Modem) {
             // The call has gone with its modem: the request waiting fails at once, once, after the
             // reason, and is never written into the gone port nor waited for.
-            ASSERT_TRUE(WaitEvent(QStringLiteral("com:etCableError"), kGuardMs)) << fRec.Events.join('|').toStdString();
+            ASSERT_TRUE(WaitEvent(QStringLiteral("com:etCableError"), kGuardMs))
+                << fRec.Events.join('|').toStdString();
             ASSERT_TRUE(fClock.Settle());
             const QStringList reasons = fRec.Events.filter(QRegularExpression("^info:COM2: "));
-            EXPECT_EQ(reasons.size(), 1) << "the call's end says why once: " << fRec.Events.join('|').toStdString();
+            EXPECT_EQ(reasons.size(), 1)
+                << "the call's end says why once: " << fRec.Events.join('|').toStdString();
             EXPECT_LT(fRec.Events.indexOf(reasons.value(0)), fRec.Events.indexOf("com:etCableError"));
             EXPECT_EQ(fRec.CountPrefix("com:"), 1) << fRec.Events.join('|').toStdString();
             EXPECT_EQ(fRec.Count(QStringLiteral("info:Retransmitting . . .")), 0);
@@ -118,7 +121,7 @@ TEST_P(KAVLineComesBackTest, TheNextSessionUsesTheLineAgain)
             EXPECT_FALSE(link.KAVTOLCTimeOutTimer().IsActive());
         } else {
             ASSERT_TRUE(WaitReplies(1, kGuardMs)) << "the retransmission did not reach the panel plugged back: "
-                                               << fRec.Events.join('|').toStdString();
+                                                  << fRec.Events.join('|').toStdString();
             EXPECT_EQ(fRec.CountPrefix("com:etCableError"), 0) << fRec.Events.join('|').toStdString();
             EXPECT_EQ(fServer->Panel().RequestCount(), 1);
         }
@@ -137,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, KAVLineComesBackTest, LineBackRows(), LineBackRo
 // A request that cannot leave (the device unplugged during the session and not back) says why
 // before the owner hears of the failure.
 class KAVUnsentRequestTest : public KAVLineComesBackTest
-{
-};
+{};
 
 TEST_P(KAVUnsentRequestTest, ARequestThatCannotLeaveSaysWhy)
 {
@@ -170,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, KAVUnsentRequestTest,
 
 // The modem unplugged while it dials, or under a connected call; plugged back, it is dialled again.
 class KAVModemGoneTest : public KAVLineComesBackTest
-{
-};
+{};
 
 // Unplugged as it dials (the modem has not read the dial yet): that attempt fails with the port's
 // reason, the later ones as the port cannot be opened again by its name, and the call is given up
@@ -189,7 +190,8 @@ TEST_P(KAVModemGoneTest, AModemUnpluggedAsItDialsSaysWhyTheCallFailed)
     ASSERT_GT(cancelled, 0) << fRec.Events.join('|').toStdString();
     EXPECT_EQ(fRec.Events.at(cancelled - 1), QStringLiteral("info:COM2: No such file or directory"))
         << fRec.Events.join('|').toStdString();
-    EXPECT_EQ(fRec.Events.filter(QRegularExpression("^info:COM2: ")).size(), 1) << fRec.Events.join('|').toStdString();
+    EXPECT_EQ(fRec.Events.filter(QRegularExpression("^info:COM2: ")).size(), 1)
+        << fRec.Events.join('|').toStdString();
     EXPECT_EQ(fModem->Attempt(), fEnv.Timings.ModemDialAttempts);
     EXPECT_FALSE(link.Connected());
     ASSERT_NO_FATAL_FAILURE(PlugIn());
@@ -218,12 +220,14 @@ TEST_P(KAVModemGoneTest, TheCarrierPollEndsACallWhoseModemWent)
     ASSERT_TRUE(fClock.Pass(3 * modem.CarrierPoll));
     ASSERT_FALSE(modem.CallConnected()) << "the call stayed up on a dead port";
     ASSERT_TRUE(WaitFor([&] { return closes == 1; }));
-    EXPECT_TRUE(modem.PortGoneReason().startsWith(QStringLiteral("COM2: "))) << modem.PortGoneReason().toStdString();
+    EXPECT_TRUE(modem.PortGoneReason().startsWith(QStringLiteral("COM2: ")))
+        << modem.PortGoneReason().toStdString();
 
     ASSERT_NO_FATAL_FAILURE(PlugIn());
     modem.Dial(fPanel.Phone);
     ASSERT_TRUE(WaitFor([&] { return connects == 2; }));
-    EXPECT_EQ(fServer->ModemCommands().filter(QStringLiteral("ATDT")).size(), 1) << "the modem plugged back was not dialled";
+    EXPECT_EQ(fServer->ModemCommands().filter(QStringLiteral("ATDT")).size(), 1)
+        << "the modem plugged back was not dialled";
     EXPECT_TRUE(modem.CancelCall());
     ASSERT_TRUE(WaitFor([&] { return closes == 2; }));
 }

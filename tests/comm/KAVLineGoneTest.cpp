@@ -177,7 +177,8 @@ TEST_P(KAVLineGoneTest, EndsFailedOnceAtEveryRequest)
         EXPECT_EQ(Boxes, QStringList{kCableErrorBox});
         if (EndsAtOnce(row.Line)) {
             ASSERT_TRUE(endedAt.has_value());
-            EXPECT_LT(*endedAt - goneAt, kReplyTimeOut) << "ended " << *endedAt - goneAt << " ms after the line went";
+            EXPECT_LT(*endedAt - goneAt, kReplyTimeOut)
+                << "ended " << *endedAt - goneAt << " ms after the line went";
             EXPECT_TRUE(log.mid(logGone).filter(QStringLiteral("Communication Time Out")).isEmpty())
                 << "a reply time-out fell due after the line went: " << told;
         }
@@ -243,4 +244,3 @@ INSTANTIATE_TEST_SUITE_P(Lines, KAVIdleLineGoneTest, ::testing::Values(TGone::Se
                          });
 
 } // namespace
-

@@ -116,8 +116,10 @@ TEST_F(KAVModemLinkTest, DialRetriesAndFailure)
     // Why the last attempt failed is told once, just before the call is given up.
     const qsizetype cancelled = fRec.Events.indexOf(QStringLiteral("display:Call Cancelled"));
     ASSERT_GT(cancelled, 0) << fRec.Events.join('|').toStdString();
-    EXPECT_EQ(fRec.Events.at(cancelled - 1), QStringLiteral("info:NO DIALTONE")) << fRec.Events.join('|').toStdString();
-    EXPECT_EQ(fRec.Events.filter(QRegularExpression(QStringLiteral("^info:(BUSY|NO ANSWER|NO DIALTONE)$"))).size(), 1)
+    EXPECT_EQ(fRec.Events.at(cancelled - 1), QStringLiteral("info:NO DIALTONE"))
+        << fRec.Events.join('|').toStdString();
+    EXPECT_EQ(fRec.Events.filter(QRegularExpression(QStringLiteral("^info:(BUSY|NO ANSWER|NO DIALTONE)$"))).size(),
+              1)
         << fRec.Events.join('|').toStdString();
     ASSERT_TRUE(WaitEvent(QStringLiteral("post:1041")));
     EXPECT_FALSE(link.Connected());

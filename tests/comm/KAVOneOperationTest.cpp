@@ -66,7 +66,9 @@ protected:
     void SetUp() override
     {
         SessionFixture::SetUp();
-        fSession->Turns().OnOperationUnfinished = [this](TOp aOp, TOperationEnd aEnd) { Told.push_back({aOp, aEnd}); };
+        fSession->Turns().OnOperationUnfinished = [this](TOp aOp, TOperationEnd aEnd) {
+            Told.push_back({aOp, aEnd});
+        };
         fSession->Turns().OnPleaseWait = [this](TPleaseWait *aBox) { Box = aBox; };
         for (TOp op : {TOp::opConfigurationDownload, TOp::opConfigurationUpload, TOp::opPanelDiagnosticUpload,
                        TOp::opMappingUpload, TOp::opHistoryReport, TOp::opWalkTestReport,
@@ -139,7 +141,7 @@ protected:
     // The closing line the session writes for an operation that failed.
     static QString FailedLine(TOp aOp)
     {
-        return aOp == TOp::opConfigurationDownload ? QString::fromLatin1(kWriteFailedLine)
+        return aOp == TOp::opConfigurationDownload   ? QString::fromLatin1(kWriteFailedLine)
                : aOp == TOp::opPanelDiagnosticUpload ? QString::fromLatin1(kDiagnosticsFailedLine)
                                                      : OpName(aOp) + QStringLiteral(" failed.");
     }
@@ -199,8 +201,7 @@ TEST_P(OneOperationTest, EachIsToldOnceAndTheWaitingOneStartsOnlyAfter)
         const int shows = fLog.Shows();
         const QStringList calls = fHost.Calls;
         EXPECT_FALSE(Ask(second));
-        EXPECT_EQ(fPrompt.Informed.value(0),
-                  QString::fromLatin1(kRefusedWhileConnectingText).arg(OpName(second)));
+        EXPECT_EQ(fPrompt.Informed.value(0), QString::fromLatin1(kRefusedWhileConnectingText).arg(OpName(second)));
         // The first, its window and the menus as they were.
         EXPECT_EQ(fLog.Shows(), shows);
         EXPECT_TRUE(fLog.Visible());
@@ -231,9 +232,9 @@ TEST_P(OneOperationTest, EachIsToldOnceAndTheWaitingOneStartsOnlyAfter)
     if (row.End == TEnd::LineGoes) {
         ASSERT_TRUE(Requests(fServer->Panel().RequestCount() + 1));
         fServer->CloseLink();
-        ASSERT_TRUE(WaitFor([&] { return fLog.MultiButton() == TMultiButton::mbClose
-                                         && fSession->SMConnectionStatus() == ctDisconnected; }))
-            << LogText().toStdString();
+        ASSERT_TRUE(WaitFor([&] {
+            return fLog.MultiButton() == TMultiButton::mbClose && fSession->SMConnectionStatus() == ctDisconnected;
+        })) << LogText().toStdString();
     } else {
         ASSERT_TRUE(WaitFor([&] { return Readies[row.Ask == TAsk::Waits ? second : first] == 1; }))
             << LogText().toStdString();
@@ -262,9 +263,10 @@ TEST_P(OneOperationTest, EachIsToldOnceAndTheWaitingOneStartsOnlyAfter)
     if (secondRuns) {
         // In this order, with the first's lines kept before the second's, in one session the first
         // opened and the second closed.
-        EXPECT_EQ(Order, (QStringList{QStringLiteral("start:") + OpName(first), QStringLiteral("ready:") + OpName(first),
-                                      QStringLiteral("start:") + OpName(second),
-                                      QStringLiteral("ready:") + OpName(second)}));
+        EXPECT_EQ(Order,
+                  (QStringList{QStringLiteral("start:") + OpName(first), QStringLiteral("ready:") + OpName(first),
+                               QStringLiteral("start:") + OpName(second),
+                               QStringLiteral("ready:") + OpName(second)}));
         EXPECT_TRUE(fLog.Texts().contains(OpName(first) + QStringLiteral(" complete")));
         EXPECT_EQ(Commands().count(133), 1) << "the session was ended before the second ran";
         EXPECT_EQ(Commands().last(), 133);
@@ -273,28 +275,28 @@ TEST_P(OneOperationTest, EachIsToldOnceAndTheWaitingOneStartsOnlyAfter)
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, OneOperationTest,
-    ::testing::Values(
-        TOneRow{"HistoryThenWalkTestWaitsLineGoes", TOp::opHistoryReport, TOp::opWalkTestReport, TAsk::Waits, TEnd::LineGoes},
-        TOneRow{"HistoryThenWalkTestWaitsBothComplete", TOp::opHistoryReport, TOp::opWalkTestReport, TAsk::Waits,
-                TEnd::BothComplete},
-        TOneRow{"ReadThenHistoryCancelledLineGoes", TOp::opConfigurationUpload, TOp::opHistoryReport, TAsk::Cancelled,
-                TEnd::LineGoes},
-        TOneRow{"ReadThenHistoryCancelledReadCompletes", TOp::opConfigurationUpload, TOp::opHistoryReport,
-                TAsk::Cancelled, TEnd::BothComplete},
-        TOneRow{"WalkTestConnectingThenHistoryRefusedLineGoes", TOp::opWalkTestReport, TOp::opHistoryReport,
-                TAsk::WhileConnecting, TEnd::LineGoes},
-        TOneRow{"WalkTestConnectingThenHistoryRefusedWalkTestCompletes", TOp::opWalkTestReport,
-                TOp::opHistoryReport, TAsk::WhileConnecting, TEnd::BothComplete},
-        TOneRow{"WriteThenDeviceStatusWaitsBothComplete", TOp::opConfigurationDownload, TOp::opDeviceStatusReport,
-                TAsk::Waits, TEnd::BothComplete},
-        TOneRow{"WriteThenDeviceStatusWaitsLineGoes", TOp::opConfigurationDownload, TOp::opDeviceStatusReport,
-                TAsk::Waits, TEnd::LineGoes},
-        TOneRow{"ReadThenMappingWaitsBothComplete", TOp::opConfigurationUpload, TOp::opMappingUpload, TAsk::Waits,
-                TEnd::BothComplete},
-        TOneRow{"MappingThenDiagnosticsWaitsLineGoes", TOp::opMappingUpload, TOp::opPanelDiagnosticUpload,
-                TAsk::Waits, TEnd::LineGoes},
-        TOneRow{"SensitivityThenReadWaitsBothComplete", TOp::opDeviceSensitivityReport, TOp::opConfigurationUpload,
-                TAsk::Waits, TEnd::BothComplete}),
+    ::testing::Values(TOneRow{"HistoryThenWalkTestWaitsLineGoes", TOp::opHistoryReport, TOp::opWalkTestReport,
+                              TAsk::Waits, TEnd::LineGoes},
+                      TOneRow{"HistoryThenWalkTestWaitsBothComplete", TOp::opHistoryReport, TOp::opWalkTestReport,
+                              TAsk::Waits, TEnd::BothComplete},
+                      TOneRow{"ReadThenHistoryCancelledLineGoes", TOp::opConfigurationUpload, TOp::opHistoryReport,
+                              TAsk::Cancelled, TEnd::LineGoes},
+                      TOneRow{"ReadThenHistoryCancelledReadCompletes", TOp::opConfigurationUpload,
+                              TOp::opHistoryReport, TAsk::Cancelled, TEnd::BothComplete},
+                      TOneRow{"WalkTestConnectingThenHistoryRefusedLineGoes", TOp::opWalkTestReport,
+                              TOp::opHistoryReport, TAsk::WhileConnecting, TEnd::LineGoes},
+                      TOneRow{"WalkTestConnectingThenHistoryRefusedWalkTestCompletes", TOp::opWalkTestReport,
+                              TOp::opHistoryReport, TAsk::WhileConnecting, TEnd::BothComplete},
+                      TOneRow{"WriteThenDeviceStatusWaitsBothComplete", TOp::opConfigurationDownload,
+                              TOp::opDeviceStatusReport, TAsk::Waits, TEnd::BothComplete},
+                      TOneRow{"WriteThenDeviceStatusWaitsLineGoes", TOp::opConfigurationDownload,
+                              TOp::opDeviceStatusReport, TAsk::Waits, TEnd::LineGoes},
+                      TOneRow{"ReadThenMappingWaitsBothComplete", TOp::opConfigurationUpload, TOp::opMappingUpload,
+                              TAsk::Waits, TEnd::BothComplete},
+                      TOneRow{"MappingThenDiagnosticsWaitsLineGoes", TOp::opMappingUpload,
+                              TOp::opPanelDiagnosticUpload, TAsk::Waits, TEnd::LineGoes},
+                      TOneRow{"SensitivityThenReadWaitsBothComplete", TOp::opDeviceSensitivityReport,
+                              TOp::opConfigurationUpload, TAsk::Waits, TEnd::BothComplete}),
     [](const ::testing::TestParamInfo<TOneRow> &aInfo) { return std::string(aInfo.param.Name); });
 
 // The same operation again, or a third while one waits: refused in words, nothing changed.
@@ -440,7 +442,8 @@ TEST_F(OneOperationAskTest, AReadWhoseOwnDisconnectComesAfterTheSessionEndedIsTo
     ASSERT_TRUE(WaitFor([&] { return !fHost.Held.isEmpty(); })) << LogText().toStdString();
     EXPECT_EQ(Readies[TOp::opConfigurationUpload], 0);
     EXPECT_TRUE(fSession->OperationUnderWay()) << "its end settles until its disconnect";
-    EXPECT_EQ(fSession->EndingOperation(), TOp::opConfigurationUpload) << "a Connect or Disconnect now waits for its end";
+    EXPECT_EQ(fSession->EndingOperation(), TOp::opConfigurationUpload)
+        << "a Connect or Disconnect now waits for its end";
     fHost.DisconnectFromPanel([] {}); // the session ended by another disconnect
     ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected; }));
     DrainEvents();
@@ -454,7 +457,8 @@ TEST_F(OneOperationAskTest, AReadWhoseOwnDisconnectComesAfterTheSessionEndedIsTo
     ASSERT_TRUE(Ask(TOp::opHistoryReport));
     EXPECT_EQ(Box, nullptr) << "the next operation waited for a read that was over";
     ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opHistoryReport] == 1; }))
-        << Lines.join(QLatin1Char('/')).toStdString() << "\n" << fHost.Calls.join(QLatin1Char(' ')).toStdString();
+        << Lines.join(QLatin1Char('/')).toStdString() << "\n"
+        << fHost.Calls.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(Readies[TOp::opConfigurationUpload], 1);
 }
 
@@ -490,15 +494,18 @@ TEST_F(OneOperationAskTest, TheAskingWindowClosedDropsItsWaitingRequest)
         fServer->Panel().AddFault({sim::TFaultKind::Delay, 200, i});
     const char diagnosticsWindow = 0, otherWindow = 0;
     ASSERT_TRUE(Ask(TOp::opConfigurationUpload));
-    ASSERT_TRUE(AskPrepared(TOp::opPanelDiagnosticUpload, [] { return true; }, &diagnosticsWindow));
+    ASSERT_TRUE(AskPrepared(
+        TOp::opPanelDiagnosticUpload, [] { return true; }, &diagnosticsWindow));
     ASSERT_NE(Box, nullptr);
     fSession->DropRequestsOf(&otherWindow);
-    EXPECT_EQ(fSession->WaitingOperation(), TOp::opPanelDiagnosticUpload) << "another window's close drops nothing";
+    EXPECT_EQ(fSession->WaitingOperation(), TOp::opPanelDiagnosticUpload)
+        << "another window's close drops nothing";
     fSession->DropRequestsOf(&diagnosticsWindow);
     EXPECT_EQ(Box, nullptr);
     EXPECT_FALSE(fSession->WaitingOperation());
     EXPECT_EQ(ToldAs(TOp::opPanelDiagnosticUpload, TOperationEnd::oeNotStarted), 1);
-    EXPECT_TRUE(fLog.Texts().contains(QString::fromLatin1(kDidNotStartLine).arg(OpName(TOp::opPanelDiagnosticUpload))));
+    EXPECT_TRUE(
+        fLog.Texts().contains(QString::fromLatin1(kDidNotStartLine).arg(OpName(TOp::opPanelDiagnosticUpload))));
     ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opConfigurationUpload] == 1; })) << LogText().toStdString();
     ASSERT_TRUE(fClock.Pass(3000));
     DrainEvents();
@@ -566,8 +573,7 @@ TEST_P(LineGoneUnderAPreparationTest, ItIsToldOnceThatItDidNotStart)
     ASSERT_TRUE(fSession->Ask(std::move(ask)));
     ASSERT_TRUE(fClock.Pass(3000));
     DrainEvents();
-    const QString didNotStart =
-        QString::fromLatin1(kDidNotStartLostLine).arg(QString::fromLatin1(kHistoryName));
+    const QString didNotStart = QString::fromLatin1(kDidNotStartLostLine).arg(QString::fromLatin1(kHistoryName));
     EXPECT_EQ(fLog.Texts().count(didNotStart), 1) << LogText().toStdString();
     EXPECT_EQ(ClosingLine(), didNotStart) << "the window's last line tells it";
     EXPECT_FALSE(fLog.Texts().contains(QString::fromLatin1(kHistoryFailedLine))) << LogText().toStdString();
@@ -639,7 +645,8 @@ TEST_P(EndUnderTheCancelQuestionTest, TheTerminateWaitsForTheAnswer)
     ASSERT_TRUE(WaitFor([&] { return Starts[TOp::opHistoryReport] == 1 && Left[TOp::opHistoryReport] == 1; }))
         << LogText().toStdString();
     fSession->HoldSession();
-    ASSERT_TRUE(WaitFor([&] { return fSession->EndingOperation() == TOp::opHistoryReport; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return fSession->EndingOperation() == TOp::opHistoryReport; }))
+        << LogText().toStdString();
     ASSERT_TRUE(fClock.Pass(3000));
     DrainEvents();
     EXPECT_EQ(Commands().count(133), 0) << "the terminate left while the question stood";
@@ -703,7 +710,8 @@ TEST_F(OneOperationAskTest, ALateTerminateEndsNothingOfTheNextOperation)
     fPrompt.Answers = {TPromptAnswer::paYes};
     ASSERT_TRUE(Ask(TOp::opHistoryReport));
     ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opHistoryReport] == 1; }))
-        << LogText().toStdString() << "\n" << fHost.Calls.join(QLatin1Char(' ')).toStdString();
+        << LogText().toStdString() << "\n"
+        << fHost.Calls.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(ToldOf(TOp::opHistoryReport), 0) << "the stale terminate ended the history read";
 }
 
@@ -718,9 +726,9 @@ TEST_F(OneOperationFixture, AnIdleSessionWhoseLineGoesEndsItsLogWithAClosingLine
     ASSERT_NO_FATAL_FAILURE(Panel(true));
     ASSERT_TRUE(fLog.Visible());
     fServer->CloseLink();
-    ASSERT_TRUE(WaitFor([&] { return fSession->SMConnectionStatus() == ctDisconnected
-                                     && fLog.MultiButton() == TMultiButton::mbClose; }))
-        << LogText().toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return fSession->SMConnectionStatus() == ctDisconnected && fLog.MultiButton() == TMultiButton::mbClose;
+    })) << LogText().toStdString();
     DrainEvents();
     ASSERT_FALSE(fLog.Lines().isEmpty());
     EXPECT_FALSE(fLog.Lines().last().Text.trimmed().isEmpty()) << LogText().toStdString();

@@ -79,7 +79,10 @@ TEST_P(OperationSlotRoadTest, TheSessionClosesOnceByTheOneThatCarriesItsDuty)
         case TStep::Release: endHold.reset(); break;
         case TStep::Hold: extraHold = slot.Hold(); break;
         case TStep::ReleaseHold: extraHold.reset(); break;
-        case TStep::Turn: ASSERT_TRUE(slot.TurnDue()) << "step " << i; slot.TakeTurn(); break;
+        case TStep::Turn:
+            ASSERT_TRUE(slot.TurnDue()) << "step " << i;
+            slot.TakeTurn();
+            break;
         case TStep::Decline: close = slot.Decline(); break;
         case TStep::Unfinished: close = slot.Unfinished().CloseSession; break;
         case TStep::DropWaiting: {
@@ -112,34 +115,54 @@ using S = TStep;
 INSTANTIATE_TEST_SUITE_P(
     Roads, OperationSlotRoadTest,
     ::testing::Values(
-        TRoad{"OpenedAndEndedAloneCloses", {S::AskRead, S::StartClosed, S::ChainEnd, S::Release}, {2}, TAfter::Idle},
+        TRoad{
+            "OpenedAndEndedAloneCloses", {S::AskRead, S::StartClosed, S::ChainEnd, S::Release}, {2}, TAfter::Idle},
         TRoad{"OneThatFoundTheSessionOpenClosesNothing",
-              {S::AskRead, S::StartOpen, S::ChainEnd, S::Release}, {}, TAfter::Idle},
+              {S::AskRead, S::StartOpen, S::ChainEnd, S::Release},
+              {},
+              TAfter::Idle},
         TRoad{"TheDutyPassesToTheOneWaiting",
-              {S::AskRead, S::StartClosed, S::AskHistory, S::ChainEnd, S::Release, S::Turn, S::StartOpen, S::ChainEnd,
-               S::Release},
-              {7}, TAfter::Idle},
+              {S::AskRead, S::StartClosed, S::AskHistory, S::ChainEnd, S::Release, S::Turn, S::StartOpen,
+               S::ChainEnd, S::Release},
+              {7},
+              TAfter::Idle},
         TRoad{"DeclinedAtItsTurnClosesTheSessionLeftOpenForIt",
-              {S::AskRead, S::StartClosed, S::AskHistory, S::ChainEnd, S::Release, S::Turn, S::Decline}, {6},
+              {S::AskRead, S::StartClosed, S::AskHistory, S::ChainEnd, S::Release, S::Turn, S::Decline},
+              {6},
               TAfter::Idle},
         TRoad{"DroppedWhileTheEndSettlesClosesIt",
-              {S::AskRead, S::StartClosed, S::AskHistory, S::ChainEnd, S::DropWaiting, S::Release}, {4}, TAfter::Idle},
+              {S::AskRead, S::StartClosed, S::AskHistory, S::ChainEnd, S::DropWaiting, S::Release},
+              {4},
+              TAfter::Idle},
         TRoad{"DroppedBeforeTheEndLeavesTheDutyWithTheOneUnderWay",
-              {S::AskRead, S::StartClosed, S::AskHistory, S::DropWaiting, S::ChainEnd, S::Release}, {4}, TAfter::Idle},
+              {S::AskRead, S::StartClosed, S::AskHistory, S::DropWaiting, S::ChainEnd, S::Release},
+              {4},
+              TAfter::Idle},
         TRoad{"ASessionThatEndedLeavesNothingToClose",
-              {S::AskRead, S::StartClosed, S::AskHistory, S::ChainEnd, S::SessionEnded, S::Release}, {}, TAfter::Idle},
+              {S::AskRead, S::StartClosed, S::AskHistory, S::ChainEnd, S::SessionEnded, S::Release},
+              {},
+              TAfter::Idle},
         TRoad{"UnfinishedWithOneWaitingPassesTheDuty",
-              {S::AskRead, S::StartClosed, S::AskHistory, S::Unfinished, S::Turn, S::Decline}, {5}, TAfter::Idle},
+              {S::AskRead, S::StartClosed, S::AskHistory, S::Unfinished, S::Turn, S::Decline},
+              {5},
+              TAfter::Idle},
         TRoad{"UnfinishedAloneCloses", {S::AskRead, S::StartClosed, S::Unfinished}, {2}, TAfter::Idle},
         TRoad{"AWaiterAfterAnOperationThatFoundTheSessionOpenClosesNothing",
-              {S::AskRead, S::StartOpen, S::AskHistory, S::ChainEnd, S::Release, S::Turn, S::Decline}, {}, TAfter::Idle},
+              {S::AskRead, S::StartOpen, S::AskHistory, S::ChainEnd, S::Release, S::Turn, S::Decline},
+              {},
+              TAfter::Idle},
         TRoad{"AHoldOfTheEndKeepsTheOneWaitingWaiting",
-              {S::AskRead, S::StartOpen, S::AskHistory, S::ChainEnd, S::Hold, S::Release}, {}, TAfter::Settling},
+              {S::AskRead, S::StartOpen, S::AskHistory, S::ChainEnd, S::Hold, S::Release},
+              {},
+              TAfter::Settling},
         TRoad{"ItsTurnIsDueOnceTheLastHoldGoes",
-              {S::AskRead, S::StartOpen, S::AskHistory, S::ChainEnd, S::Hold, S::Release, S::ReleaseHold}, {},
+              {S::AskRead, S::StartOpen, S::AskHistory, S::ChainEnd, S::Hold, S::Release, S::ReleaseHold},
+              {},
               TAfter::TurnDue},
         TRoad{"AHoldTakenWhileUnderWayKeepsAnUnfinishedEndSettling",
-              {S::AskRead, S::StartOpen, S::Hold, S::Unfinished}, {}, TAfter::Settling},
+              {S::AskRead, S::StartOpen, S::Hold, S::Unfinished},
+              {},
+              TAfter::Settling},
         TRoad{"ThePreparedOneIsUnderWayUntilItsChainEnds", {S::AskRead, S::StartOpen}, {}, TAfter::UnderWay}),
     [](const ::testing::TestParamInfo<TRoad> &aInfo) { return std::string(aInfo.param.Name); });
 
@@ -151,11 +174,14 @@ TEST(OperationSlotTest, RefusesInWordsWhatMayNotBeAskedNow)
     const QString walk = QString::fromLatin1(kWalkTestName);
     TKAVOperationSlot slot;
     EXPECT_EQ(slot.Refusal(TOp::opConfigurationUpload, false), QString());
-    EXPECT_EQ(slot.Refusal(TOp::opConfigurationUpload, true), QString::fromLatin1(kRefusedWhileConnectingText).arg(read));
+    EXPECT_EQ(slot.Refusal(TOp::opConfigurationUpload, true),
+              QString::fromLatin1(kRefusedWhileConnectingText).arg(read));
     slot.Ask(Entry(TOp::opConfigurationUpload));
-    EXPECT_EQ(slot.Refusal(TOp::opHistoryReport, false), QString::fromLatin1(kRefusedPreparingText).arg(history, read));
+    EXPECT_EQ(slot.Refusal(TOp::opHistoryReport, false),
+              QString::fromLatin1(kRefusedPreparingText).arg(history, read));
     slot.Start(true);
-    EXPECT_EQ(slot.Refusal(TOp::opConfigurationUpload, false), QString::fromLatin1(kRefusedUnderWayText).arg(read));
+    EXPECT_EQ(slot.Refusal(TOp::opConfigurationUpload, false),
+              QString::fromLatin1(kRefusedUnderWayText).arg(read));
     EXPECT_EQ(slot.Refusal(TOp::opHistoryReport, false), QString());
     slot.Ask(Entry(TOp::opHistoryReport));
     EXPECT_EQ(slot.Refusal(TOp::opHistoryReport, false), QString::fromLatin1(kRefusedWaitingText).arg(history));
@@ -274,8 +300,8 @@ TEST(OperationSlotTest, APreparationTheSessionEndsUnderLapsesAndNeverStarts)
     EXPECT_FALSE(slot.LapsePreparation()) << "lapsed once";
     EXPECT_TRUE(slot.PreparationLapsed());
     EXPECT_EQ(slot.Refusal(TOp::opWalkTestReport, false),
-              QString::fromLatin1(kRefusedPreparingText).arg(QString::fromLatin1(kWalkTestName),
-                                                              QString::fromLatin1(kHistoryName)))
+              QString::fromLatin1(kRefusedPreparingText)
+                  .arg(QString::fromLatin1(kWalkTestName), QString::fromLatin1(kHistoryName)))
         << "nothing else is asked while its question stands";
     EXPECT_THROW(slot.Start(true), EQeltError);
     EXPECT_EQ(slot.At(TSlotStage::ssPreparing), TOp::opHistoryReport) << "a refused step changes nothing";

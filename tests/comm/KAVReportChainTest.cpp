@@ -296,7 +296,8 @@ TEST_F(KAVReportChainTest, AFailedSaveEndsTheReadFailed)
     Script(130, {Reply(79, 0)});
     History.FailSave = true;
     fSession->History_Report_Request([this] { ++Ready; });
-    ASSERT_TRUE(WaitFor([&] { return fLog.MultiButton() == TMultiButton::mbClose; })) << Lines.join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return fLog.MultiButton() == TMultiButton::mbClose; }))
+        << Lines.join('|').toStdString();
     DrainEvents();
     EXPECT_EQ(Ready, 0);
     EXPECT_EQ(History.Saves, 1);

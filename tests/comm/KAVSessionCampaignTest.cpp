@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kCampaignTimeOut = 150; // ms, the reply time-out of the campaign
+constexpr int kCampaignTimeOut = 150;   // ms, the reply time-out of the campaign
 constexpr int kSessionDeadline = 60000; // ms, a guard: a session's time-outs run on its clock
 
 int EnvInt(const char *name, int fallback)

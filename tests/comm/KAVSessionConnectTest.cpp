@@ -43,7 +43,7 @@ struct TTransportCase
 {
     sim::TTransport Transport;
     uint8_t Initiate;
-    int RefreshRate;       // of the expected panel's group for that connection
+    int RefreshRate;        // of the expected panel's group for that connection
     bool SlowFirst = false; // the first reply comes after the time-out: the initiate goes out again
 };
 
@@ -270,14 +270,38 @@ TEST_F(KAVSessionConnectTest, ARefusedPanelGivesOneBoxThatNamesTheReason)
     const QString brand = QStringLiteral("Communication Error Wrong Panel Brand");
     const QString type = QStringLiteral("Communication Error Wrong Panel Type");
     const TCase cases[] = {
-        {"a QYX panel in the WXL edition", KAV_NRV, QYXF, 103, 3, {}, brand,
+        {"a QYX panel in the WXL edition",
+         KAV_NRV,
+         QYXF,
+         103,
+         3,
+         {},
+         brand,
          "Panel Brand Mismatch: connected to \"QYXF\" panel, a brand this program does not work with."},
-        {"a WXL panel in the QYX edition", KAV_QYX, QYXF, 103, 2, {}, brand,
+        {"a WXL panel in the QYX edition",
+         KAV_QYX,
+         QYXF,
+         103,
+         2,
+         {},
+         brand,
          "Panel Brand Mismatch: connected to \"WXLC\" panel, a brand this program does not work with."},
-        {"codes no model has", KAV_QYX, QYXF, 0x55, 9, {}, brand,
+        {"codes no model has",
+         KAV_QYX,
+         QYXF,
+         0x55,
+         9,
+         {},
+         brand,
          "Panel Brand Mismatch: connected to \"Invalid Panel Type\" panel, a brand this program does not work "
          "with."},
-        {"another type", KAV_QYX, QYXD, 103, 3, {}, type,
+        {"another type",
+         KAV_QYX,
+         QYXD,
+         103,
+         3,
+         {},
+         type,
          "Panel Type Mismatch: Expecting \"QYXD\" panel but connected to \"QYXF\" panel."},
         {"another type, its migration declined", KAV_QYX, QYXE, 103, 3, TPromptAnswer::paNo, type,
          "Panel Type Mismatch: Expecting \"QYXE\" panel but connected to \"QYXF\" panel."},
@@ -312,7 +336,8 @@ TEST_F(KAVSessionConnectTest, ARefusedPanelGivesOneBoxThatNamesTheReason)
         boxes << fPrompt.Errors << fPrompt.Informed;
         EXPECT_EQ(boxes, QStringList{c.Box});
         if (c.Box == brand) {
-            EXPECT_TRUE(fLog.Texts().contains(QStringLiteral("(INFO) ") + c.Logged)) << fLog.Texts().join('\n').toStdString();
+            EXPECT_TRUE(fLog.Texts().contains(QStringLiteral("(INFO) ") + c.Logged))
+                << fLog.Texts().join('\n').toStdString();
             EXPECT_EQ(fPrompt.Warned, QStringList());
         } else {
             EXPECT_EQ(fPrompt.Warned, QStringList{c.Logged}) << "the mismatch box names both models";
@@ -416,9 +441,9 @@ TEST_F(KAVSessionConnectTest, LateTerminateReplyDoesNotReachTheNextSession)
         ASSERT_TRUE(WaitFor([&] { return fHost.Held.contains(WM_KAV_PACKET_RECEIVED); }));
         Connect();
         fHost.Release();
-        ASSERT_TRUE(WaitState(ctConnected))
-            << EnumName(fSession->SMConnectionStatus()).toStdString() << " | "
-            << Lines.join(QLatin1Char('/')).toStdString() << " | " << fHost.Calls.join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(WaitState(ctConnected)) << EnumName(fSession->SMConnectionStatus()).toStdString() << " | "
+                                            << Lines.join(QLatin1Char('/')).toStdString() << " | "
+                                            << fHost.Calls.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(Ready, 2);
         DrainEvents();
         EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);

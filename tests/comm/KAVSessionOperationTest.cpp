@@ -346,8 +346,8 @@ TEST_F(KAVSessionOperationTest, TheSessionsEndTakesTheWaitAlong)
                                "The diagnostics window shows the last complete refresh."}));
         EXPECT_EQ(fLog.Lines()[log.size() - 2].Style, TLogStyle::lsError);
         for (const QString &line : Lines)
-            EXPECT_FALSE(line.startsWith(QLatin1Char('!'))) << "a box for a request on the line that is gone: "
-                                                            << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QLatin1Char('!')))
+                << "a box for a request on the line that is gone: " << line.toStdString();
     }
 }
 

@@ -187,14 +187,14 @@ TEST_F(KAVTcpLinkTest, EveryReplyToTheTerminateEndsIt)
         const char *Reply;
         std::vector<const char *> Lines; // the lines it leaves, in order
     };
-    const TCase cases[] = {
-        {"00", {}},
-        {"01", {"info:Unexpected reply to Terminate Communications: 01"}},
-        {"ff02", {"error:5002:NACK B", "info:The panel refused to end the session (code 2)."}},
-        {"ff0100", {"error:5001:NACK B", "info:The panel refused to end the session (code 1)."}},
-        {"ff", {"info:Unexpected reply to Terminate Communications: FF"}},
-        {"", {"info:Empty reply to Terminate Communications"}},
-        {"02030405", {"info:Unexpected reply to Terminate Communications: 02 03 04 05"}}};
+    const TCase cases[] = {{"00", {}},
+                           {"01", {"info:Unexpected reply to Terminate Communications: 01"}},
+                           {"ff02", {"error:5002:NACK B", "info:The panel refused to end the session (code 2)."}},
+                           {"ff0100",
+                            {"error:5001:NACK B", "info:The panel refused to end the session (code 1)."}},
+                           {"ff", {"info:Unexpected reply to Terminate Communications: FF"}},
+                           {"", {"info:Empty reply to Terminate Communications"}},
+                           {"02030405", {"info:Unexpected reply to Terminate Communications: 02 03 04 05"}}};
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Reply);
         fLink.reset();

@@ -24,7 +24,8 @@ public:
     // How many timers made by Timers() are active now.
     int ActiveTimers() const
     {
-        return int(std::count_if(fTimers.begin(), fTimers.end(), [](const TManualTimer *t) { return t->IsActive(); }));
+        return int(
+            std::count_if(fTimers.begin(), fTimers.end(), [](const TManualTimer *t) { return t->IsActive(); }));
     }
 
     // Moves the clock aMs forward, firing what falls due on the way.

@@ -38,7 +38,8 @@ protected:
     {
         auto timer = std::make_unique<TFakeRefreshTimer>();
         fTimer = timer.get();
-        fModel = std::make_unique<TTFTPServerModel>(*fSettings, fPrompt, &fSound, std::move(timer), fDir.filePath("data"));
+        fModel = std::make_unique<TTFTPServerModel>(*fSettings, fPrompt, &fSound, std::move(timer),
+                                                    fDir.filePath("data"));
         fModel->Server().Settings().Address = QHostAddress::LocalHost;
         fModel->Server().Settings().Port = 0;
         fModel->Server().Settings().ResendInterval = ResendInterval;

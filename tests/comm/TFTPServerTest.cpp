@@ -327,7 +327,8 @@ TEST_F(TFTPServerLoopback, FourTransfersAtMostAndOnePerAddressOthersAreToldTheSe
         running.back()->Start(TTFTPTestClient::ReadRequest("Image.bin"));
     }
     ASSERT_TRUE(TFTPWaitUntil([&] {
-        return std::all_of(running.begin(), running.end(), [](const auto &c) { return !c->Result().Blocks.empty(); });
+        return std::all_of(running.begin(), running.end(),
+                           [](const auto &c) { return !c->Result().Blocks.empty(); });
     }));
     EXPECT_EQ(fModel->Server().TransferCount(), 4);
     const QStringList soundsBefore = fSound.Played;
@@ -359,7 +360,9 @@ TEST_F(TFTPServerLoopback, FourTransfersAtMostAndOnePerAddressOthersAreToldTheSe
 // The descriptors open in this process (/proc/self/fd).
 int OpenDescriptors()
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 // A burst of a thousand read requests from 32 peers on 8 addresses, none acknowledged: the server

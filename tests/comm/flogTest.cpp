@@ -100,7 +100,8 @@ TEST_F(FlogTest, ALinkInPlaceOfTheTraceIsNeverWrittenThrough)
         ASSERT_NO_FATAL_FAILURE(qelttest::TLinkTargets::Place(c, fFile));
         for (const int step : {0, kTraceRestartStep}) {
             QString error;
-            EXPECT_FALSE(WriteTraceText(fFile, QStringLiteral("line"), step == kTraceRestartStep, error)) << c.What;
+            EXPECT_FALSE(WriteTraceText(fFile, QStringLiteral("line"), step == kTraceRestartStep, error))
+                << c.What;
             EXPECT_TRUE(error.contains(fFile) && error.contains("symbolic link")) << error.toStdString();
             SetTraceFileName(fFile);
             TraceLog(QStringLiteral("line"), step);

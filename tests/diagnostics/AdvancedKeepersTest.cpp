@@ -122,7 +122,8 @@ TEST_F(AdvancedKeepers, AnalogHoldsAtMost14401Items)
     // A file of 14,400 items, the oldest (last) marked.
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><AnalogStatus LastUpdate=\"1\">";
     for (int i = 0; i < 14400; ++i)
-        xml += "<AnalogStatusItem DateTime=\"" + QByteArray::number(14400 - i) + "\" AC=\"0\" BV=\"0\" CC=\"0\" GI=\"0\"/>";
+        xml += "<AnalogStatusItem DateTime=\"" + QByteArray::number(14400 - i)
+               + "\" AC=\"0\" BV=\"0\" CC=\"0\" GI=\"0\"/>";
     xml += "</AnalogStatus>";
     qelttest::WriteWholeFile(PanelFile(".DAS"), xml);
     TAnalogStatus &analog = Analog();

@@ -36,7 +36,8 @@ protected:
             host.DiagnosticPanelLastModified = [] { return QStringLiteral("45352.5"); };
             host.UserIsVisitor = [this] { return fVisitor; };
             fPresenter = std::make_unique<TDiagnosticsPresenter>(host, Environment(), fFiles, fPrompt);
-            EXPECT_TRUE(fPresenter->SetDiagnosticsPanel(QStringLiteral("P1"))) << fPresenter->Error().toStdString();
+            EXPECT_TRUE(fPresenter->SetDiagnosticsPanel(QStringLiteral("P1")))
+                << fPresenter->Error().toStdString();
         }
         return *fPresenter;
     }
@@ -47,7 +48,10 @@ protected:
         d.SetState_Bits(aStateBits);
         return d;
     }
-    static QString Model(TPropDevice &aDevice) { return aDevice.DisplayValue("Model", aDevice.GetPropValue(u"Model")); }
+    static QString Model(TPropDevice &aDevice)
+    {
+        return aDevice.DisplayValue("Model", aDevice.GetPropValue(u"Model"));
+    }
     // Caption and condition of each row of a list.
     static QStringList Rows(const TListViewModel &aList)
     {
@@ -80,7 +84,8 @@ TEST_F(DeviceTabs, OneRowPerStateBitCountedByType)
     Detector(1, 3, "1100000003", 1u << 0); // a trouble
     ASSERT_TRUE(Presenter().InitializeDiagnostics()) << Presenter().Error().toStdString();
     const TListViewModel &list = Presenter().DeviceStatusList();
-    EXPECT_EQ(Rows(list), (QStringList{"Fault/Alarm", "Fault/Open Fault", "Normal/No Faults", "Trouble/Alarm Verify"}));
+    EXPECT_EQ(Rows(list),
+              (QStringList{"Fault/Alarm", "Fault/Open Fault", "Normal/No Faults", "Trouble/Alarm Verify"}));
     EXPECT_EQ(Presenter().DeviceCountersText(), QStringLiteral("3/2/1")); // devices / fault rows / trouble rows
     const std::vector<int> images{4, 4, 5, 3};
     for (std::size_t i = 0; i < images.size(); ++i)
@@ -142,7 +147,8 @@ TEST_F(DeviceTabs, CoRunningDaysOnlyForCoModels)
     TPropDetector &co = Detector(1, 2, "1100000002");
     co.SetModel(KOVB_VQ31);
     co.SetCoLifeTime(300);
-    co.AddValueDisplayStr(QStringLiteral("Model"), QStringLiteral("KOVB_VQ31"), QStringLiteral("VQ31")); // as the catalogue names it
+    co.AddValueDisplayStr(QStringLiteral("Model"), QStringLiteral("KOVB_VQ31"),
+                          QStringLiteral("VQ31")); // as the catalogue names it
     ASSERT_EQ(Model(co), QStringLiteral("VQ31"));
     ASSERT_TRUE(Presenter().InitializeDiagnostics());
     EXPECT_EQ(Presenter().DeviceStatusList().Items[0].ColumnText(12), QStringLiteral("N/A"));
@@ -166,16 +172,19 @@ TEST_F(DeviceTabs, HintInItsOrderWithTheRedLedRule)
     ASSERT_EQ(list.Items.size(), 3u);
     QString columns;
     for (std::size_t c = 0; c < list.Columns.size(); ++c)
-        columns += list.Columns[c].Caption + QStringLiteral(": ") + list.Items[2].ColumnText(int(c)) + QLatin1Char('\r');
+        columns +=
+            list.Columns[c].Caption + QStringLiteral(": ") + list.Items[2].ColumnText(int(c)) + QLatin1Char('\r');
     EXPECT_EQ(Presenter().DeviceStatusHint(2).toStdString(),
               (QStringLiteral("This device has a fault, double click for more details\r\r") + columns
-                  + QStringLiteral("\rInternal device troubles detected:\rLINE MONITOR TROUBLE\rRED LED\rBIT 30\r"
-                                   "\rDouble Click for more detail")).toStdString());
+               + QStringLiteral("\rInternal device troubles detected:\rLINE MONITOR TROUBLE\rRED LED\rBIT 30\r"
+                                "\rDouble Click for more detail"))
+                  .toStdString());
     EXPECT_TRUE(Presenter().DeviceStatusHint(0).startsWith(
         QStringLiteral("This device has a trouble, double click for more details\r\rStatus: Trouble\r")));
-    EXPECT_TRUE(Presenter().DeviceStatusHint(0).endsWith(
-        QStringLiteral("\rInternal device troubles detected:\rION VALUE TOO LOW\r\rDouble Click for more detail")));
-    EXPECT_TRUE(Presenter().DeviceStatusHint(1).startsWith(QStringLiteral("This device is operating properly\r\r")));
+    EXPECT_TRUE(Presenter().DeviceStatusHint(0).endsWith(QStringLiteral(
+        "\rInternal device troubles detected:\rION VALUE TOO LOW\r\rDouble Click for more detail")));
+    EXPECT_TRUE(
+        Presenter().DeviceStatusHint(1).startsWith(QStringLiteral("This device is operating properly\r\r")));
     EXPECT_TRUE(Presenter().DeviceStatusHint(1).endsWith(
         QStringLiteral("\rNo Internal device troubles found\rDouble Click for more detail")));
     EXPECT_EQ(Presenter().DeviceStatusHint(3), QString());
@@ -254,7 +263,8 @@ protected:
     {
         QStringList rows;
         for (const TListItemModel &row : Presenter().TroubleBitList().Items)
-            rows << row.Caption + QLatin1Char('/') + row.SubItems.value(0) + QLatin1Char('/') + QString::number(row.ImageIndex);
+            rows << row.Caption + QLatin1Char('/') + row.SubItems.value(0) + QLatin1Char('/')
+                        + QString::number(row.ImageIndex);
         return rows;
     }
 };
@@ -278,12 +288,14 @@ TEST_F(DeviceHistoryTab, ReadingsNewestFirstWithTroublesAndCharts)
     // Newest reading first, one row per set bit (514 = bits 1 and 9).
     EXPECT_EQ(Rows(Presenter().DeviceHistoryList()),
               (QStringList{"Fault/Alarm", "Fault/Open Fault", "Normal/No Faults"}));
-    EXPECT_EQ(Presenter().DeviceHistoryList().Items[2].SubItems.value(1), DateTimeTextToLocal(QStringLiteral("45000.5")));
+    EXPECT_EQ(Presenter().DeviceHistoryList().Items[2].SubItems.value(1),
+              DateTimeTextToLocal(QStringLiteral("45000.5")));
     // A module's bit 12 is the red LED; a grey reading lists no troubles even with TB set.
     Presenter().SelectDeviceHistoryRow(0);
-    EXPECT_EQ(Troubles(), (QStringList{"LINE MONITOR TROUBLE/Measured voltage on the communications line monitor input "
-                                       "circuit was outside the normal range./4",
-                                       "RED LED/RED LED supervision Fault/4"}));
+    EXPECT_EQ(Troubles(),
+              (QStringList{"LINE MONITOR TROUBLE/Measured voltage on the communications line monitor input "
+                           "circuit was outside the normal range./4",
+                           "RED LED/RED LED supervision Fault/4"}));
     Presenter().SelectTroubleBit(1);
     EXPECT_EQ(Presenter().TroubleBitDescription(), QStringLiteral("RED LED supervision Fault"));
     Presenter().SelectDeviceHistoryRow(2);
@@ -329,8 +341,10 @@ TEST_F(DeviceHistoryTab, CommentUpdateAndClearByRole)
     AddEntry("1", "VQ12", true, {{"45000.5", "0", "0", "3", "50", "0"}});
     Show();
     ASSERT_TRUE(Presenter().SelectDevice(0));
-    ASSERT_TRUE(Presenter().UpdateDeviceComment(QStringLiteral("Replaced in May"))) << Presenter().Error().toStdString();
-    EXPECT_EQ(LoadDeviceStatusHistory(PanelFile(".DSH"))->DeviceStatus(0)->Get_Comments(), QStringLiteral("Replaced in May"));
+    ASSERT_TRUE(Presenter().UpdateDeviceComment(QStringLiteral("Replaced in May")))
+        << Presenter().Error().toStdString();
+    EXPECT_EQ(LoadDeviceStatusHistory(PanelFile(".DSH"))->DeviceStatus(0)->Get_Comments(),
+              QStringLiteral("Replaced in May"));
 
     fPrompt.Answers = {TPromptAnswer::paNo, TPromptAnswer::paYes};
     EXPECT_FALSE(Presenter().ClearDeviceHistory());
@@ -375,7 +389,8 @@ TEST_F(DeviceHistoryTab, FormDoubleClickOpensTheHistoryWithTheDevicePicked)
     EXPECT_FALSE(form.findChild<QChartView *>(QStringLiteral("ChCoLife"))->isVisible());
     EXPECT_FALSE(form.findChild<QPushButton *>(QStringLiteral("btnClearDeviceHistory"))->isEnabled());
     // Picking the other device by a click, then the LED timer's refresh keeps the pick.
-    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {}, devices->visualItemRect(devices->topLevelItem(0)).center());
+    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {},
+                      devices->visualItemRect(devices->topLevelItem(0)).center());
     form.Refresh();
     EXPECT_EQ(devices->currentItem()->text(3), QStringLiteral("1100000001"));
     EXPECT_EQ(Presenter().DeviceDetails().Serial, QStringLiteral("1100000001"));
@@ -406,7 +421,8 @@ TEST_F(DeviceHistoryTab, WithoutTheChartsModuleEachChartSaysWhy)
     auto *dirty = form.findChild<QLabel *>(QStringLiteral("chDirty"));
     ASSERT_TRUE(dirty);
     EXPECT_TRUE(dirty->isVisible());
-    EXPECT_TRUE(dirty->text().startsWith(QStringLiteral("Charts unavailable: the module libqelt_extras.so is missing")))
+    EXPECT_TRUE(
+        dirty->text().startsWith(QStringLiteral("Charts unavailable: the module libqelt_extras.so is missing")))
         << dirty->text().toStdString();
     EXPECT_FALSE(form.findChild<QWidget *>(QStringLiteral("ChCoLife"))->isVisible());
     form.close();

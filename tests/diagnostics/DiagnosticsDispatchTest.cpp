@@ -68,7 +68,10 @@ TEST(DiagnosticsDispatch, EveryKindToItsDecoderAndRefresh)
         QStringList WithoutView; // neither
     } cases[] = {
         {0, false, {"led", "LoopProgress:r", "Refresh_LoopProgress"}, {"LoopProgress:r"}},
-        {1, true, {"led", "PanelStatus:r", "Refresh_LoopStatus", "UpdateLoopSelections:0", "facia:32769"}, {"PanelStatus:r"}},
+        {1,
+         true,
+         {"led", "PanelStatus:r", "Refresh_LoopStatus", "UpdateLoopSelections:0", "facia:32769"},
+         {"PanelStatus:r"}},
         {1, false, {"led", "PanelStatus:r", "unchanged:N/A", "facia:32769"}, {"PanelStatus:r"}},
         {2, false, {"led", "MappingErrors:r"}, {"MappingErrors:r"}},
         {3, false, {"led"}, {}},

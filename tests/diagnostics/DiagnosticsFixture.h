@@ -55,7 +55,8 @@ protected:
         TMessageCounter::FreeInstance();
         TAnalogStatus::FreeInstance();
         DeviceStatusHistory.reset();
-        for (QPointer<TClientDataSet> *table : {&DeviceStateBitsData, &SensorTroubleBitsData, &ModuleTroubleBitsData})
+        for (QPointer<TClientDataSet> *table :
+             {&DeviceStateBitsData, &SensorTroubleBitsData, &ModuleTroubleBitsData})
             delete table->data();
     }
 

@@ -101,11 +101,16 @@ TEST_F(DiagnosticsWindow, LoopStatusRowsAreDatedByTheStartOfTheirRun)
     WriteLoopStatus({{{1, 0x70}}, {{1, 0x50}}, {{1, 0x40}}});
     ASSERT_TRUE(Presenter().InitializeDiagnostics());
     const IXMLLoopStatusType root = TPanelStatus::Instance().XMLLoopStatus();
-    struct { int ID; int Item; } cases[] = {{2, 2}, {3, 0}, {4, 1}};
+    struct
+    {
+        int ID;
+        int Item;
+    } cases[] = {{2, 2}, {3, 0}, {4, 1}};
     for (const auto &c : cases) {
         const TListItemModel *row = Row(c.ID);
         ASSERT_NE(row, nullptr) << c.ID;
-        EXPECT_EQ(row->SubItems.value(2), DateTimeTextToLocal(root->LoopStatusItem(c.Item)->Get_DateTime())) << c.ID;
+        EXPECT_EQ(row->SubItems.value(2), DateTimeTextToLocal(root->LoopStatusItem(c.Item)->Get_DateTime()))
+            << c.ID;
     }
     EXPECT_EQ(Row(2)->Caption, QStringLiteral("Fault"));
     EXPECT_EQ(Row(2)->SubItems.value(0), QStringLiteral("Card"));
@@ -177,14 +182,18 @@ TEST_F(DiagnosticsWindow, AnalogPointsOldestFirstAndAxesKeepTheirSpan)
 
     const TAnalogLayout layout = TDiagnosticsPresenter::AnalogLayout(1000, 800);
     EXPECT_EQ(QSize(layout.Width, layout.Height), QSize(490, 380));
-    EXPECT_EQ(layout.Positions, (std::array<QPoint, 4>{QPoint(0, 0), QPoint(500, 0), QPoint(0, 390), QPoint(500, 390)}));
+    EXPECT_EQ(layout.Positions,
+              (std::array<QPoint, 4>{QPoint(0, 0), QPoint(500, 0), QPoint(0, 390), QPoint(500, 390)}));
 }
 
 TEST_F(DiagnosticsWindow, CountersListSelectedLoopsUnsignedWithTheirPicture)
 {
     ASSERT_TRUE(Presenter().SetDiagnosticsPanel(QStringLiteral("P1")));
     const IXMLMessageCountersType root = TMessageCounter::Instance().XMLMessageCounters();
-    struct { int Loop, Count, Error; } counters[] = {{1, 5, 0}, {1, -1, 2}, {3, 7, 0}};
+    struct
+    {
+        int Loop, Count, Error;
+    } counters[] = {{1, 5, 0}, {1, -1, 2}, {3, 7, 0}};
     for (const auto &c : counters) {
         const IXMLMessageCounterType item = root->Add();
         item->Set_ID(0);

@@ -157,14 +157,18 @@ TEST_F(LoopMapForm, ComparisonGridsEditByClicksAndKeys)
         QTableWidget *table = form.Grid(aTag);
         const int row = rowOf(aName);
         form.ScrollBar()->setValue(row); // brought into view as the user scrolls
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, 0)).center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(table->item(row, 0)).center());
     };
 
     click(csExpected, "Message_Line_1");
     QWidget *editor = form.EditorWidget(TPropEditorKind::ekString);
     ASSERT_TRUE(editor->isVisible());
-    EXPECT_TRUE(form.Grid(csExpected)->visualItemRect(form.Grid(csExpected)->item(grid.Row(), 0)).intersects(
-        QRect(form.Grid(csExpected)->viewport()->mapFrom(editor->parentWidget(), editor->pos()), editor->size())));
+    EXPECT_TRUE(
+        form.Grid(csExpected)
+            ->visualItemRect(form.Grid(csExpected)->item(grid.Row(), 0))
+            .intersects(QRect(form.Grid(csExpected)->viewport()->mapFrom(editor->parentWidget(), editor->pos()),
+                              editor->size())));
     QTest::keyClicks(editor, QStringLiteral("HALL"));
     EXPECT_EQ(e.GetMessage_Line_1(), "HALL");
     QApplication::processEvents(); // the queued repaint of the rows
@@ -202,10 +206,11 @@ TEST_F(LoopMapForm, AMappingReadLetsGoOfTheComparedPairBeforeItReplacesTheDevice
     ClickCell(windows.Map(), 1, 1);
     ASSERT_TRUE(windows.Comparison().isVisible());
     ASSERT_NE(windows.ComparisonPresenter().Actual(), nullptr);
-    MappingOn = true; // the loop's mapping switched on at the panel meanwhile
+    MappingOn = true;                   // the loop's mapping switched on at the panel meanwhile
     windows.Presenter().RetrieveData(); // the map's Retrieve Data
     ASSERT_TRUE(PendingRead) << "no mapping read started";
-    EXPECT_EQ(windows.ComparisonPresenter().Actual(), nullptr) << "the comparison kept the device the read replaces";
+    EXPECT_EQ(windows.ComparisonPresenter().Actual(), nullptr)
+        << "the comparison kept the device the read replaces";
     Actual.Remove(1, 1);
     windows.Comparison().Refresh();
     windows.Comparison().repaint();

@@ -118,43 +118,66 @@ std::vector<TDev> Leaves(int aCount, std::initializer_list<int> aBalanced)
 {
     std::vector<TDev> devices;
     for (int i = 1; i <= aCount; ++i)
-        devices.push_back({i, i, 0, 1, false, std::find(aBalanced.begin(), aBalanced.end(), i) != aBalanced.end()});
+        devices.push_back(
+            {i, i, 0, 1, false, std::find(aBalanced.begin(), aBalanced.end(), i) != aBalanced.end()});
     return devices;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LoopMapLayout,
-    testing::Values(
-        TLayoutCase{"Empty", {}, {{1, 1, 0}}, {}, 0, 1, 1},
-        TLayoutCase{"Chain",
-                    {{1, 1, 0, 1}, {2, 2, 1, 2}, {3, 3, 2, 3}},
-                    {{1, 1, 0}, {1, 3, 1}, {1, 5, 2}, {1, 7, 3}},
-                    {{1, 2, 0}, {1, 4, 0}, {1, 6, 0}},
-                    0, 7, 1},
-        TLayoutCase{"ThreeLeaves", Leaves(3, {}), {{1, 3, 1}, {3, 3, 2}, {5, 3, 3}},
-                    {{1, 2, 5}, {2, 2, 1}, {3, 2, 2}, {4, 2, 1}, {5, 2, 8}}, 2, 3, 5},
-        TLayoutCase{"BalancedThirdOfThree", Leaves(3, {3}), {{5, 3, 3}},
-                    {{1, 2, 7}, {2, 2, 1}, {3, 2, 4}, {4, 2, 1}, {5, 2, 8}}, 2, 3, 5},
-        TLayoutCase{"BalancedSecondAndThirdOfFour", Leaves(4, {2, 3}), {{7, 3, 4}},
-                    {{1, 2, 7}, {2, 2, 1}, {3, 2, 2}, {4, 2, 1}, {5, 2, 3}, {6, 2, 1}, {7, 2, 8}}, 3, 3, 7},
-        // A module (short 129) whose only child is its own second half (short 130).
-        TLayoutCase{"MultiLinkPair",
-                    {{1, 5, 0, 1}, {10, 129, 5, 2, true, false, 11}, {11, 130, 129, 3, true}},
-                    {{1, 3, 5}, {1, 5, 129}, {1, 7, 130}},
-                    {{1, 2, 0}, {1, 4, 0}, {1, 6, 9}},
-                    0, 7, 1},
-        // The same module with a further child: no double line.
-        TLayoutCase{"MultiLinkWithFurtherChild",
-                    {{10, 129, 0, 1, true, false, 11}, {11, 130, 129, 2, true}, {12, 6, 129, 2}},
-                    {{1, 3, 129}, {1, 5, 130}, {3, 5, 6}},
-                    {{1, 2, 0}, {1, 4, 5}, {2, 4, 1}, {3, 4, 8}},
-                    1, 5, 3},
-        // A main half wired straight to the panel: the panel's line is no link between halves.
-        TLayoutCase{"MultiLinkMainBelowPanel",
-                    {{10, 129, 0, 1, true, false, 11}, {11, 130, 129, 2, true}},
-                    {{1, 3, 129}, {1, 5, 130}},
-                    {{1, 2, 0}, {1, 4, 9}},
-                    0, 5, 1}),
+    testing::Values(TLayoutCase{"Empty", {}, {{1, 1, 0}}, {}, 0, 1, 1},
+                    TLayoutCase{"Chain",
+                                {{1, 1, 0, 1}, {2, 2, 1, 2}, {3, 3, 2, 3}},
+                                {{1, 1, 0}, {1, 3, 1}, {1, 5, 2}, {1, 7, 3}},
+                                {{1, 2, 0}, {1, 4, 0}, {1, 6, 0}},
+                                0,
+                                7,
+                                1},
+                    TLayoutCase{"ThreeLeaves",
+                                Leaves(3, {}),
+                                {{1, 3, 1}, {3, 3, 2}, {5, 3, 3}},
+                                {{1, 2, 5}, {2, 2, 1}, {3, 2, 2}, {4, 2, 1}, {5, 2, 8}},
+                                2,
+                                3,
+                                5},
+                    TLayoutCase{"BalancedThirdOfThree",
+                                Leaves(3, {3}),
+                                {{5, 3, 3}},
+                                {{1, 2, 7}, {2, 2, 1}, {3, 2, 4}, {4, 2, 1}, {5, 2, 8}},
+                                2,
+                                3,
+                                5},
+                    TLayoutCase{"BalancedSecondAndThirdOfFour",
+                                Leaves(4, {2, 3}),
+                                {{7, 3, 4}},
+                                {{1, 2, 7}, {2, 2, 1}, {3, 2, 2}, {4, 2, 1}, {5, 2, 3}, {6, 2, 1}, {7, 2, 8}},
+                                3,
+                                3,
+                                7},
+                    // A module (short 129) whose only child is its own second half (short 130).
+                    TLayoutCase{"MultiLinkPair",
+                                {{1, 5, 0, 1}, {10, 129, 5, 2, true, false, 11}, {11, 130, 129, 3, true}},
+                                {{1, 3, 5}, {1, 5, 129}, {1, 7, 130}},
+                                {{1, 2, 0}, {1, 4, 0}, {1, 6, 9}},
+                                0,
+                                7,
+                                1},
+                    // The same module with a further child: no double line.
+                    TLayoutCase{"MultiLinkWithFurtherChild",
+                                {{10, 129, 0, 1, true, false, 11}, {11, 130, 129, 2, true}, {12, 6, 129, 2}},
+                                {{1, 3, 129}, {1, 5, 130}, {3, 5, 6}},
+                                {{1, 2, 0}, {1, 4, 5}, {2, 4, 1}, {3, 4, 8}},
+                                1,
+                                5,
+                                3},
+                    // A main half wired straight to the panel: the panel's line is no link between halves.
+                    TLayoutCase{"MultiLinkMainBelowPanel",
+                                {{10, 129, 0, 1, true, false, 11}, {11, 130, 129, 2, true}},
+                                {{1, 3, 129}, {1, 5, 130}},
+                                {{1, 2, 0}, {1, 4, 9}},
+                                0,
+                                5,
+                                1}),
     [](const testing::TestParamInfo<TLayoutCase> &info) { return std::string(info.param.Name); });
 
 TEST(LoopMap, KeysSortAsTextWithTheRootFirst)

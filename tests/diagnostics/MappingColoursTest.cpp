@@ -149,8 +149,8 @@ TEST(DeviceMismatches, ListsByEdition)
         TLoopDevicePanel *Panel;
         int Address;
         const char *Serial;
-    } devices[] = {{&actual, 1, "0100000011"},   {&expected, 1, "0100000011"}, {&actual, 2, "0100000022"},
-                   {&actual, 3, "0100000033"},   {&expected, 3, "0100000099"}, {&expected, 4, "0100000044"}};
+    } devices[] = {{&actual, 1, "0100000011"}, {&expected, 1, "0100000011"}, {&actual, 2, "0100000022"},
+                   {&actual, 3, "0100000033"}, {&expected, 3, "0100000099"}, {&expected, 4, "0100000044"}};
     for (const auto &d : devices) {
         TPropDevice &device = d.Panel->AddDetector(1, d.Address);
         device.SetSerial_Number(QString::fromLatin1(d.Serial));
@@ -183,9 +183,9 @@ TEST(DeviceMismatches, NothingMissingOrNoPanelGivesHeadersOnly)
     TLoopDevicePanel actual, expected;
     actual.AddDetector(1, 1);
     expected.AddDetector(1, 1);
-    for (const TDeviceMismatches &lists :
-         {ListDeviceMismatches(&actual, &expected, 1, KAV_WRT), ListDeviceMismatches(nullptr, &expected, 1, KAV_WRT),
-          ListDeviceMismatches(&actual, &expected, 0, KAV_WRT)}) {
+    for (const TDeviceMismatches &lists : {ListDeviceMismatches(&actual, &expected, 1, KAV_WRT),
+                                           ListDeviceMismatches(nullptr, &expected, 1, KAV_WRT),
+                                           ListDeviceMismatches(&actual, &expected, 0, KAV_WRT)}) {
         EXPECT_TRUE(lists.Unconfigured.Rows.empty());
         EXPECT_TRUE(lists.Uninstalled.Rows.empty());
         EXPECT_EQ(lists.Unconfigured.Total, "Total = 000");
@@ -199,7 +199,8 @@ TEST(DeviceMismatches, ColumnsGrowWithTheWidestSoFar)
     const auto widths = GrowingColumnWidths({"Address", "M"}, {{"1", "M"}, {"12", "VeryLongModel"}},
                                             [](const QString &t) { return t.size(); });
     EXPECT_EQ(widths, (std::vector<int>{17, 23}));
-    const auto carried = GrowingColumnWidths({"Address", "M"}, {{"1", "X"}}, [](const QString &t) { return t.size(); });
+    const auto carried =
+        GrowingColumnWidths({"Address", "M"}, {{"1", "X"}}, [](const QString &t) { return t.size(); });
     EXPECT_EQ(carried, (std::vector<int>{17, 17})); // the earlier column's widest carries over
 }
 

@@ -181,7 +181,8 @@ TEST_F(MapPresenter, AcceptAllReplacesMovesAndSkipsReleasingModules)
     p.AcceptAll();
     EXPECT_EQ(Prompt.Asked.last(),
               "Accepting All may result in the modification of expected devices.\r\nDo you wish to proceed?");
-    EXPECT_EQ(Events, (std::vector<QString>{"delete 4", "delete 5", "delete 6", "accept 5", "move 3 9", "accept 9"}));
+    EXPECT_EQ(Events,
+              (std::vector<QString>{"delete 4", "delete 5", "delete 6", "accept 5", "move 3 9", "accept 9"}));
     ASSERT_NE(Expected.GetDeviceByAddr(1, 5), nullptr);
     EXPECT_EQ(Expected.GetDeviceByAddr(1, 5)->GetSerial_Number(), "0100000055");
     EXPECT_NE(Expected.GetDeviceByAddr(1, 9), nullptr);
@@ -338,8 +339,8 @@ TEST_F(MapPresenter, SaysInALineWhenTheLastReadDidNotComplete)
 
 TEST_F(MapPresenter, ModuleGroupsFromVersion15)
 {
-    const char *rel[] = {"0400000007", "0400000001", "0400000003", "0400000002", "0400000005", "0400000004",
-                         "0400000006"};
+    const char *rel[] = {"0400000007", "0400000001", "0400000003", "0400000002",
+                         "0400000005", "0400000004", "0400000006"};
     int address = 100;
     for (const char *serial : rel) {
         TPropDevice &m = Actual.AddModule(2, ++address);

@@ -86,8 +86,8 @@ TEST_F(CorrelationModelTest, ActivationCountLimits)
     Panel->GetPropPanel()->SetIn_Suite_Auto_Signal_Silence_Timer(isss10);
     OpenCorr(1);
     ASSERT_TRUE(Corr->InSuiteEnabled());
-    Drop(rvSourceInputs, {Panel->GetPropZone(1), Panel->GetPropZone(2), Panel->GetPropZone(3),
-                          Panel->GetPropZone(4), &Reset()});
+    Drop(rvSourceInputs,
+         {Panel->GetPropZone(1), Panel->GetPropZone(2), Panel->GetPropZone(3), Panel->GetPropZone(4), &Reset()});
     // "Reset" as an input shows the option on "Activate", and sets its activation bit.
     EXPECT_TRUE(Corr->ResetOptionShown());
     EXPECT_EQ(Corr->ResetOption(), roActivate);
@@ -117,8 +117,8 @@ TEST_F(CorrelationModelTest, ActivationCountLimits)
     EXPECT_EQ(Lowest(Reset().GetCorrelation_IN2()), 0);
     // Removing the last input resets the group.
     Corr->SetDelay(30);
-    Remove(rvDestinationInputs, {Panel->GetPropZone(1), Panel->GetPropZone(2), Panel->GetPropZone(3),
-                                 Panel->GetPropZone(4)});
+    Remove(rvDestinationInputs,
+           {Panel->GetPropZone(1), Panel->GetPropZone(2), Panel->GetPropZone(3), Panel->GetPropZone(4)});
     TPropKAVCorrelation *group = Panel->GetCorrelation(0);
     EXPECT_EQ(group->GetActivation_Count(), 1);
     EXPECT_EQ(group->GetDelay(), 0);
@@ -152,7 +152,8 @@ TEST_F(CorrelationModelTest, ReleasingModuleRefusals)
     OpenCorr(4);
     // Both circuits in one add: refused, nothing added.
     Drop(rvSourceInputs, {&plain, &preRelease, &release});
-    EXPECT_EQ(Prompt.Informed, QStringList{"REL Pre-Release and Release devices can't be in the same correlation"});
+    EXPECT_EQ(Prompt.Informed,
+              QStringList{"REL Pre-Release and Release devices can't be in the same correlation"});
     EXPECT_TRUE(Corr->Rows(rvDestinationInputs).isEmpty());
     EXPECT_EQ(Lowest(plain.GetCorrelation_IN1()), 0);
     // One at a time: the partner already in the group refuses the other.

@@ -173,11 +173,11 @@ TEST_F(EditorLayoutTest, CloseWritesTheSectionInOrderAndKeepsTheRestOfTheFile)
     Combo.fIndex = 2;
     Pages.fPage = 1;
     ASSERT_TRUE(Save());
-    EXPECT_EQ(Lines(), QStringList({"; hand note", "[TFormUserKeys]", "State=2", "[TFormZone]", "State=0", "Top=100",
-                                    "Left=50", "Height=634", "Width=830", "cbxZoneType.ItemIndex=2",
-                                    "lvRelations.ColWidths=80,268,100,", "pcPages.ActivePage=1", "pnlCommand.Top=400",
-                                    "pnlCommand.Left=0", "pnlCommand.Width=814", "pnlCommand.Height=161",
-                                    "sgEventNotification.ColWidths=50,60,"}));
+    EXPECT_EQ(Lines(), QStringList({"; hand note", "[TFormUserKeys]", "State=2", "[TFormZone]", "State=0",
+                                    "Top=100", "Left=50", "Height=634", "Width=830", "cbxZoneType.ItemIndex=2",
+                                    "lvRelations.ColWidths=80,268,100,", "pcPages.ActivePage=1",
+                                    "pnlCommand.Top=400", "pnlCommand.Left=0", "pnlCommand.Width=814",
+                                    "pnlCommand.Height=161", "sgEventNotification.ColWidths=50,60,"}));
 
     // Reopened: every value back, the bottom panel as stored (it differs from the built-in one now).
     W.fBounds = {10, 20, 900, 700};

@@ -90,7 +90,8 @@ TEST_F(EventNotificationModelTest, FlagsHelpAndIPSelector)
 
     Model.SelectCell(0, 1);
     ASSERT_FALSE(Help.Topics.isEmpty());
-    EXPECT_TRUE(Help.Topics.last().endsWith(QStringLiteral("KAV\\Zone_") + row.GetEvent().replace(' ', '_') + ".HTM"))
+    EXPECT_TRUE(
+        Help.Topics.last().endsWith(QStringLiteral("KAV\\Zone_") + row.GetEvent().replace(' ', '_') + ".HTM"))
         << Help.Topics.last().toStdString();
     EXPECT_TRUE(Help.Topics.last().startsWith("its:"));
     EXPECT_EQ(Model.ActiveEditor(), TNotificationCellEditor::ceNone); // the event column is disabled

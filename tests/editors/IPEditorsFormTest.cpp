@@ -116,12 +116,12 @@ TEST(IPFrameKeys, AFullStopOrAThirdDigitGoesOnToTheNextOctet)
         const char *Text; // the octet's text after the key
         int Next;
     } keys[] = {
-        {0, '1', "1", -1},   {0, '2', "12", -1}, {0, '7', "127", 1}, // the third digit goes on
-        {1, '.', "", -1},                                          // a full stop right after it only ends the octet
-        {1, '0', "0", -1},   {1, '.', "0", 2},                     // a full stop goes on
-        {2, '.', "", -1},                                          // not from an empty octet
-        {2, '0', "0", -1},   {2, '.', "0", 3},   {3, '1', "1", -1},
-        {3, '2', "12", -1},  {3, '5', "125", -1}, {3, '.', "125", -1}, // the last octet keeps the focus
+        {0, '1', "1", -1},  {0, '2', "12", -1},  {0, '7', "127", 1}, // the third digit goes on
+        {1, '.', "", -1},                     // a full stop right after it only ends the octet
+        {1, '0', "0", -1},  {1, '.', "0", 2}, // a full stop goes on
+        {2, '.', "", -1},                     // not from an empty octet
+        {2, '0', "0", -1},  {2, '.', "0", 3},    {3, '1', "1", -1},
+        {3, '2', "12", -1}, {3, '5', "125", -1}, {3, '.', "125", -1}, // the last octet keeps the focus
     };
     for (const auto &k : keys) {
         SCOPED_TRACE(std::string(1, k.Key) + " in octet " + std::to_string(k.Octet));
@@ -147,8 +147,10 @@ TEST_F(IPEditorsFormTest, SubnetMaskFrameRefusesAndRestoresAllFour)
         const char *Typed;
         const char *Stored;
         bool Refused;
-    } cases[] = {{"255.255.0.255", "255.255.255.0", true}, {"255.255.0.0", "255.255.0.0", false},
-                 {"255.0.255.0", "255.255.0.0", true},     {"255.255.255.00", "255.255.255.0", false}};
+    } cases[] = {{"255.255.0.255", "255.255.255.0", true},
+                 {"255.255.0.0", "255.255.0.0", false},
+                 {"255.0.255.0", "255.255.0.0", true},
+                 {"255.255.255.00", "255.255.255.0", false}};
     for (const auto &c : cases) {
         model.SetProp(&Group()); // bound again for each row visit: the stored value is the old one
         frame.Refresh();
@@ -198,9 +200,8 @@ TEST_F(IPEditorsFormTest, DaylightSavingDialog)
         EXPECT_EQ(form.Text("edDSTStartHour"), "3");
         EXPECT_EQ(form.Text("edDSTEndHour"), "1");
         form.Type("edDSTAdjustment", "999");
-        EXPECT_EQ(Prompt.Errors.value(1),
-                  QStringLiteral("Adjustment value must be from 0 to %1")
-                      .arg(Group().MaxValue(QStringLiteral("DST_ADjustment"))));
+        EXPECT_EQ(Prompt.Errors.value(1), QStringLiteral("Adjustment value must be from 0 to %1")
+                                              .arg(Group().MaxValue(QStringLiteral("DST_ADjustment"))));
         form.Type("edDSTAdjustment", "");
         form.Key("edDSTAdjustment", Qt::Key_Backspace);
         form.Leave("edDSTAdjustment");

@@ -25,11 +25,11 @@ TEST(IPRules, SubnetMaskTable)
         const char *Mask;
         bool Valid;
     } cases[] = {
-        {"255.255.255.0", true},   {"255.255.0.0", true},    {"255.255.255.255", true}, {"255.255.255.0", true},
-        {"255.255.255.128", true}, {"254.0.0.0", true},      {"0.0.0.0", true},         {"255.255.0.00", true},
-        {"255.0.0.000", true},     {"255.0.255.0", false},   {"255.255.255.1", false},  {"255.255.0.255", false},
-        {"255.255.253.0", false},  {"255.128.128.0", false}, {"255.255.255.", false}, {".255.255.0", false},   {"255.255.255.x", false},
-        {"0255.255.255.0", false}, {"255.255.255", false},
+        {"255.255.255.0", true},   {"255.255.0.0", true},     {"255.255.255.255", true}, {"255.255.255.0", true},
+        {"255.255.255.128", true}, {"254.0.0.0", true},       {"0.0.0.0", true},         {"255.255.0.00", true},
+        {"255.0.0.000", true},     {"255.0.255.0", false},    {"255.255.255.1", false},  {"255.255.0.255", false},
+        {"255.255.253.0", false},  {"255.128.128.0", false},  {"255.255.255.", false},   {".255.255.0", false},
+        {"255.255.255.x", false},  {"0255.255.255.0", false}, {"255.255.255", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IPRules::SubnetMaskValid(Octets(c.Mask)), c.Valid) << c.Mask;
@@ -88,7 +88,8 @@ TEST_F(IPRulesTest, ReceiverSwitchDefaultsLimitsAndVisibility)
         EXPECT_EQ(d.MaxLength(timeOut, 0), c.TimeOutLen);
         EXPECT_EQ(d.MinValue(timeOut), c.TimeOutMin);
         EXPECT_EQ(d.MaxValue(timeOut), c.TimeOutMax);
-        const QString helloText = QStringLiteral("Hello time must be between %1 and %2").arg(c.HelloMin).arg(c.HelloMax);
+        const QString helloText =
+            QStringLiteral("Hello time must be between %1 and %2").arg(c.HelloMin).arg(c.HelloMax);
         EXPECT_EQ(d.ErrorStr(hello, MinVal), helloText);
         EXPECT_EQ(d.ErrorStr(hello, MaxVal), helloText);
         EXPECT_EQ(d.ErrorStr(timeOut, MaxVal),
@@ -108,9 +109,12 @@ TEST_F(IPRulesTest, ReceiverSwitchDefaultsLimitsAndVisibility)
         EXPECT_EQ(a.GetSec_Secure_Communication(), c.SecSecure);
         // The secondary receiver is off, at 192.168.1.255:3061, and its settings hidden.
         EXPECT_EQ(a.GetSecReceiver(), No);
-        EXPECT_EQ(
-            QStringLiteral("%1.%2.%3.%4").arg(a.GetSecIP1()).arg(a.GetSecIP2()).arg(a.GetSecIP3()).arg(a.GetSecIP4()),
-            "192.168.1.255");
+        EXPECT_EQ(QStringLiteral("%1.%2.%3.%4")
+                      .arg(a.GetSecIP1())
+                      .arg(a.GetSecIP2())
+                      .arg(a.GetSecIP3())
+                      .arg(a.GetSecIP4()),
+                  "192.168.1.255");
         EXPECT_EQ(a.GetSec_TCP_IP_Port(), 3061);
         for (const char *name : {"SecIP1", "SecIP4", "Sec_TCP_IP_Port", "Sec_Secure_Communication",
                                  "Sec_Encryption_Key", "Sec_Response_Time", "Sec_Receiver_Account_Code"})

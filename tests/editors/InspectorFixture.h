@@ -59,7 +59,7 @@ protected:
         EXPECT_GE(row, 0) << aName.toStdString();
         Model->SelectCell(row);
         return Model->Editor(Model->ActiveEditor() == TPropEditorKind::ekNone ? TPropEditorKind::ekString
-                                                                               : Model->ActiveEditor());
+                                                                              : Model->ActiveEditor());
     }
 
     sim::TKAVWorld World;

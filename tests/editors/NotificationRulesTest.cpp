@@ -20,12 +20,9 @@ TEST(CoderDigits, Check)
         int InvalidIndex, Offending;
     };
     const TCase cases[] = {
-        {{"1", "0", "2", "0"}, false, 2, 3},
-        {{"1", "2", "0", "0"}, true, -1, -1},
-        {{"0", "0", "0", "0"}, true, -1, -1},
-        {{"1", "2", "3", "4"}, true, -1, -1},
-        {{"0", "0", "0", "9"}, false, 1, 4},
-        {{"3", "", "4", "0"}, false, 2, 3}, // an emptied field counts 0
+        {{"1", "0", "2", "0"}, false, 2, 3},  {{"1", "2", "0", "0"}, true, -1, -1},
+        {{"0", "0", "0", "0"}, true, -1, -1}, {{"1", "2", "3", "4"}, true, -1, -1},
+        {{"0", "0", "0", "9"}, false, 1, 4},  {{"3", "", "4", "0"}, false, 2, 3}, // an emptied field counts 0
         {{"3", "x", "0", "0"}, true, -1, -1},
     };
     for (const TCase &c : cases) {
@@ -38,7 +35,8 @@ TEST(CoderDigits, Check)
         for (const QString &f : fields)
             EXPECT_FALSE(f.isEmpty()) << name;
     }
-    EXPECT_EQ(TCoderDigits::ZeroInvalidText(), QStringLiteral("Zero is invalid if a trailing number is greater than zero!"));
+    EXPECT_EQ(TCoderDigits::ZeroInvalidText(),
+              QStringLiteral("Zero is invalid if a trailing number is greater than zero!"));
 }
 
 TEST(IPAccountText, TogglesAndTyping)
@@ -64,10 +62,11 @@ TEST(IPAccountText, TogglesAndTyping)
     {
         const char *Typed, *Shown;
     };
-    const TTyped typed[] = {{"8", "8"}, {"82", "2,8"}, {"2,8,", "2,8"}, {"0,9,3", "3"}, {"x", "None"},
-                            {"8,1,1", "1,8"}};
+    const TTyped typed[] = {{"8", "8"},     {"82", "2,8"}, {"2,8,", "2,8"},
+                            {"0,9,3", "3"}, {"x", "None"}, {"8,1,1", "1,8"}};
     for (const TTyped &t : typed)
-        EXPECT_EQ(TIPAccountText::Normalise(QString::fromLatin1(t.Typed), none), QString::fromLatin1(t.Shown)) << t.Typed;
+        EXPECT_EQ(TIPAccountText::Normalise(QString::fromLatin1(t.Typed), none), QString::fromLatin1(t.Shown))
+            << t.Typed;
 }
 
 namespace {

@@ -202,8 +202,8 @@ TEST_F(InspectorFormTest, TheWheelAndTheArrowKeysMoveThroughTheRows)
     QApplication::setActiveWindow(Form.get());
     auto &grid = Driver->Find<QTableWidget>("DrawGridPropValue");
     const auto wheel = [](QWidget *aOver, int aDelta) {
-        QWheelEvent event(QPointF(5, 5), aOver->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, aDelta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(5, 5), aOver->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, aDelta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(aOver, &event);
     };
     const int step = QApplication::wheelScrollLines();
@@ -228,7 +228,8 @@ TEST_F(InspectorFormTest, TheWheelAndTheArrowKeysMoveThroughTheRows)
     Form->SetProp(&Account());
     const int plain = 2;
     grid.scrollToItem(grid.item(plain, 0));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(plain, 0)).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid.visualItemRect(grid.item(plain, 0)).center());
     ASSERT_EQ(Form->Model().Row(), plain);
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);

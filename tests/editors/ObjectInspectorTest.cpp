@@ -65,9 +65,9 @@ TEST_F(InspectorTest, EditorKindByBaseType)
         const char *Name;
         TPropEditorKind Kind;
     } cases[] = {
-        {"TCP_IP_Port", TPropEditorKind::ekInteger},   {"Receiver_Account_Code", TPropEditorKind::ekHex},
-        {"Encryption_Key", TPropEditorKind::ekHex},    {"Secure_Communication", TPropEditorKind::ekEnum},
-        {"Account_ID", TPropEditorKind::ekInteger},    {"IP1", TPropEditorKind::ekNone}, // IP frame: not yet
+        {"TCP_IP_Port", TPropEditorKind::ekInteger}, {"Receiver_Account_Code", TPropEditorKind::ekHex},
+        {"Encryption_Key", TPropEditorKind::ekHex},  {"Secure_Communication", TPropEditorKind::ekEnum},
+        {"Account_ID", TPropEditorKind::ekInteger},  {"IP1", TPropEditorKind::ekNone}, // IP frame: not yet
     };
     for (const auto &c : cases) {
         Select(QString::fromLatin1(c.Name));
@@ -227,7 +227,8 @@ TEST_F(InspectorTest, SerialNumberRefusedAndKept)
 
 TEST(MemoEditor, LinesRoundTrip)
 {
-    EXPECT_EQ(TPropMemoEditorModel::ValueToLines(QStringLiteral("a&#13;&#10;b&#13;&#10;")), (QStringList{"a", "b"}));
+    EXPECT_EQ(TPropMemoEditorModel::ValueToLines(QStringLiteral("a&#13;&#10;b&#13;&#10;")),
+              (QStringList{"a", "b"}));
     EXPECT_EQ(TPropMemoEditorModel::ValueToLines(QString()), QStringList());
     EXPECT_EQ(TPropMemoEditorModel::LinesToValue({"a", "b"}), "a&#13;&#10;b&#13;&#10;");
 }
@@ -398,13 +399,13 @@ TEST_F(InspectorTest, AddPropRules)
     TPropRefusing other;
     other.SetName(Account(2).Name() + "x");
     Model->SetProp(&Account(1));
-    EXPECT_FALSE(Model->AddProp(&Account(1)));     // same component name
-    EXPECT_FALSE(Model->AddProp(&other));          // another class
+    EXPECT_FALSE(Model->AddProp(&Account(1))); // same component name
+    EXPECT_FALSE(Model->AddProp(&other));      // another class
     Model->AllowSameClass = true;
     const QStringList before = Account(1).PropNames();
     EXPECT_TRUE(Model->AddProp(&other));
     EXPECT_EQ(Model->PropCount(), 0); // no visible name in common
-    Model->SetProp(nullptr);           // the hidden names come back
+    Model->SetProp(nullptr);          // the hidden names come back
     EXPECT_EQ(Account(1).PropNames(), before);
     EXPECT_TRUE(Model->ObjectDescItems().isEmpty());
     // Without an object the inspector is empty; an unknown name reads empty, never raises.
@@ -472,8 +473,8 @@ TEST_F(InspectorTest, NameFilterAndOwnerCheck)
     const struct
     {
         char16_t Key, Typed;
-    } keys[] = {{u' ', u'_'}, {u'/', 0}, {u'!', 0}, {u'-', u'-'}, {u'=', u'='}, {u'[', u'['}, {u'a', u'a'},
-                {u'~', 0},    {u'\\', 0}, {u'^', 0}, {u'`', u'`'}, {u'>', 0}};
+    } keys[] = {{u' ', u'_'}, {u'/', 0}, {u'!', 0},  {u'-', u'-'}, {u'=', u'='}, {u'[', u'['},
+                {u'a', u'a'}, {u'~', 0}, {u'\\', 0}, {u'^', 0},    {u'`', u'`'}, {u'>', 0}};
     for (const auto &k : keys)
         EXPECT_EQ(name.KeyPress(k.Key), k.Typed) << char(k.Key);
     EXPECT_EQ(beeps.Count, 0);

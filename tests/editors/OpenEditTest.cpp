@@ -73,8 +73,8 @@ protected:
             return;
         }
         case TPropEditorKind::ekTime:
-            static_cast<TPropDateTimeEditorModel &>(aEditor)
-                .Change(QDateTime(QDate(1899, 12, 30), QTime::fromString(aValue, QStringLiteral("HH:mm"))));
+            static_cast<TPropDateTimeEditorModel &>(aEditor).Change(
+                QDateTime(QDate(1899, 12, 30), QTime::fromString(aValue, QStringLiteral("HH:mm"))));
             return;
         default: break;
         }
@@ -95,7 +95,9 @@ protected:
     {
         switch (aExit) {
         case TOpenEditExit::TakeIn: EXPECT_TRUE(Model->ValidateEdit()); return;
-        case TOpenEditExit::Follow: EXPECT_TRUE(Model->OpenEdit(TObjectInspectorModel::TOpenEdit::oeFollow)); return;
+        case TOpenEditExit::Follow:
+            EXPECT_TRUE(Model->OpenEdit(TObjectInspectorModel::TOpenEdit::oeFollow));
+            return;
         case TOpenEditExit::FocusLeft: Model->EditorLeft(GetParam().Kind); return;
         case TOpenEditExit::Flush: Model->ValidateValues(); return;
         case TOpenEditExit::Deactivated: Model->Deactivated(GetParam().Kind); return;
@@ -153,17 +155,18 @@ TEST_P(OpenEditKindTest, AnEditTakenInIsWhatEscapeGoesBackTo)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OpenEditKindTest,
-    ::testing::Values(
-        TOpenEditKindRow{"Text", TPropEditorKind::ekString, TOpenEditGroup::Contact, "Contact_Name", "Ann", "Kim", "Lee"},
-        TOpenEditKindRow{"Number", TPropEditorKind::ekInteger, TOpenEditGroup::Account, "TCP_IP_Port", "5000", "6000",
-                         "7000"},
-        TOpenEditKindRow{"Hex", TPropEditorKind::ekHex, TOpenEditGroup::Panel, "Level_1_Password", "1111", "2222",
-                         "3333"},
-        TOpenEditKindRow{"ContactIdDigits", TPropEditorKind::ekCID, TOpenEditGroup::Panel, "Annunciator_Password",
-                         "1111", "2222", "3333"},
-        TOpenEditKindRow{"Choice", TPropEditorKind::ekEnum, TOpenEditGroup::Panel, "AC_Fail_Delay", "saOff", "sa1_hour",
-                         "sa2_hours"},
-        TOpenEditKindRow{"Time", TPropEditorKind::ekTime, TOpenEditGroup::Panel, "Day_Start", "06:00", "07:30", "08:15"}),
+    ::testing::Values(TOpenEditKindRow{"Text", TPropEditorKind::ekString, TOpenEditGroup::Contact, "Contact_Name",
+                                       "Ann", "Kim", "Lee"},
+                      TOpenEditKindRow{"Number", TPropEditorKind::ekInteger, TOpenEditGroup::Account,
+                                       "TCP_IP_Port", "5000", "6000", "7000"},
+                      TOpenEditKindRow{"Hex", TPropEditorKind::ekHex, TOpenEditGroup::Panel, "Level_1_Password",
+                                       "1111", "2222", "3333"},
+                      TOpenEditKindRow{"ContactIdDigits", TPropEditorKind::ekCID, TOpenEditGroup::Panel,
+                                       "Annunciator_Password", "1111", "2222", "3333"},
+                      TOpenEditKindRow{"Choice", TPropEditorKind::ekEnum, TOpenEditGroup::Panel, "AC_Fail_Delay",
+                                       "saOff", "sa1_hour", "sa2_hours"},
+                      TOpenEditKindRow{"Time", TPropEditorKind::ekTime, TOpenEditGroup::Panel, "Day_Start",
+                                       "06:00", "07:30", "08:15"}),
     [](const ::testing::TestParamInfo<TOpenEditKindRow> &aInfo) { return std::string(aInfo.param.Name); });
 
 // A refused value taken in: told, the old value back in the object and the editor, and Escape

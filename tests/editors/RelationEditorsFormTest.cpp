@@ -39,7 +39,8 @@ protected:
     {
         return {*Panel, aRole, KAV_NRV, aLast, Dir.filePath("FORMS.INI"), 77, Help, Prompt};
     }
-    template <class TForm> void Show(TForm &aForm)
+    template <class TForm>
+    void Show(TForm &aForm)
     {
         aForm.Start();
         aForm.show();
@@ -78,7 +79,7 @@ TEST_F(RelationEditorsFormTest, CorrelationValuesByKeysAndTheResetOption)
     EXPECT_EQ(count.maximum(), 1);
 
     DoubleClickRow(form.List(rvSourceInputs), 5, "Reset"); // an event's name is its message line 1
-    DoubleClickRow(form.List(rvSourceInputs), 3, "1");          // zone 1
+    DoubleClickRow(form.List(rvSourceInputs), 3, "1");     // zone 1
     EXPECT_TRUE(f.Find<QGroupBox>("grpResetOption").isVisible());
     EXPECT_TRUE(f.Find<QRadioButton>("rbResetActivate").isChecked());
     EXPECT_EQ(count.maximum(), 2);

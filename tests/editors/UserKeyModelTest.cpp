@@ -134,14 +134,15 @@ TEST_F(UserKeyModelTest, AlarmOnTakesNoGroups)
 TEST_F(UserKeyModelTest, ReleasingModulesBlockTheirGroups)
 {
     TPropDevice &rel = Add(1, 201, KOVA_REL, dtMonitor);
-    rel.SetCorrelation_OUT("4"); // group 3
-    rel.SetZone(1 << 1);         // zone 2
+    rel.SetCorrelation_OUT("4");                     // group 3
+    rel.SetZone(1 << 1);                             // zone 2
     Panel->GetPropZone(2)->SetCorrelation_IN1("40"); // group 7
     OpenKeys(1);
     Keys->ChangeFunction(ufActivate);
     AddGroups({2, 3, 4});
-    EXPECT_EQ(Prompt.Informed, QStringList{"REL device(s) can not be controlled by a User Key.Remove any REL device "
-                                           "from Correlation 3 then try again."});
+    EXPECT_EQ(Prompt.Informed,
+              QStringList{"REL device(s) can not be controlled by a User Key.Remove any REL device "
+                          "from Correlation 3 then try again."});
     EXPECT_EQ(Captions(), QStringList{"002"}); // groups before the refused one stay
     Keys->ClearAllSelections();
     AddGroups({7});
@@ -158,8 +159,8 @@ TEST_F(UserKeyModelTest, ClosingJudgesEachKeyByItsOwnFunction)
         TNoYes Enabled;
         TUserKeyFunction After;
     } cases[] = {
-        {ufActivate, "0", No, ufNone},     {ufActivate, "4", Yes, ufActivate}, {ufNone, "0", No, ufNone},
-        {ufAlarmOn, "0", Yes, ufAlarmOn},  {ufDisable, "1", Yes, ufDisable},
+        {ufActivate, "0", No, ufNone},    {ufActivate, "4", Yes, ufActivate}, {ufNone, "0", No, ufNone},
+        {ufAlarmOn, "0", Yes, ufAlarmOn}, {ufDisable, "1", Yes, ufDisable},
     };
     for (const TCase &c : cases) {
         // The case on key 2 while key 1 (current, None) is shown.

@@ -88,7 +88,8 @@ TEST_F(ValidateProjectTest, ZoneNotificationFindings)
     Panel->GetPropZone(1)->SetZone_Type(szAlarm);
     const QStringList found = Run();
     ASSERT_GE(found.size(), 3);
-    EXPECT_EQ(found[0], QStringLiteral("1:Device at address 1 on loop 1 is not assigned to an alarm zone. (See zones)"));
+    EXPECT_EQ(found[0],
+              QStringLiteral("1:Device at address 1 on loop 1 is not assigned to an alarm zone. (See zones)"));
     EXPECT_EQ(found[1], QStringLiteral("3:Alarm Zone 1 has devices, but does not activate any signaling output. "
                                        "(See correlations)"));
     EXPECT_EQ(found[2], QStringLiteral("5:NAC 1 is not activated by any alarm zone. (See correlations)"));

@@ -41,7 +41,8 @@ protected:
     }
     std::unique_ptr<TFormZone> OpenForm(TAuthority aRole = Administrator, int aLastSelZone = 2)
     {
-        Model = std::make_unique<TZoneModel>(*Panel, TRelationModel::MayEdit(aRole), KAV_NRV, Prompt, aLastSelZone);
+        Model =
+            std::make_unique<TZoneModel>(*Panel, TRelationModel::MayEdit(aRole), KAV_NRV, Prompt, aLastSelZone);
         auto form = std::make_unique<TFormZone>(*Model, Context(aRole, aLastSelZone));
         form->Start();
         form->show();

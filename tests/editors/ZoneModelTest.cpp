@@ -19,10 +19,9 @@ TEST(ModelFamilyPrefix, RemovesTheFirstOfEachPrefixInOrderThenNamesTheEditionsTy
         TChannel Edition;
         const char *Name, *Expected;
     } cases[] = {
-        {KAV_NRV, "KOVA_VQ11", "VQ11"},       {KAV_NRV, "kovb_VQ33", "VQ33"},
-        {KAV_NRV, "QYX_VQ23", "VQ23"},        {KAV_NRV, "KOVA_KOVA_X", "KOVA_X"},
-        {KAV_NRV, "KOVB_QYX_Y", "Y"},         {KAV_DRL, "KOVB_VQ33", "VQ42"},
-        {KAV_DRL, "KOVB_VQ31", "VQ44"},       {KAV_NRV, "VM35", "VM35"},
+        {KAV_NRV, "KOVA_VQ11", "VQ11"},     {KAV_NRV, "kovb_VQ33", "VQ33"}, {KAV_NRV, "QYX_VQ23", "VQ23"},
+        {KAV_NRV, "KOVA_KOVA_X", "KOVA_X"}, {KAV_NRV, "KOVB_QYX_Y", "Y"},   {KAV_DRL, "KOVB_VQ33", "VQ42"},
+        {KAV_DRL, "KOVB_VQ31", "VQ44"},     {KAV_NRV, "VM35", "VM35"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(StripModelFamilyPrefix(c.Name, c.Edition), c.Expected) << c.Name;
@@ -45,8 +44,7 @@ TEST(MemberSet, ReadsHexOverItsBitsAndNonHexAsEmpty)
 }
 
 class ZoneModelTest : public RelationTest
-{
-};
+{};
 
 TEST_F(ZoneModelTest, OpensOnTheLastZoneOrZoneOneWithTheWindowsTexts)
 {
@@ -128,10 +126,10 @@ TEST_F(ZoneModelTest, MovingADeviceFromZoneThreeToFiveAfterYes)
     Prompt.Choices = {0}; // Yes
     DropSource({RowOf(rvSourceInputs, d)});
     ASSERT_EQ(Prompt.Asked.size(), 1);
-    EXPECT_EQ(Prompt.Asked[0], "Devices can only be part of one zone.\r" +
-                                   d.DisplayValue("Model", "KOVA_VQ11") +
-                                   " at address 5 is already part of zone 3.\r\rWould you like to change the zone "
-                                   "for this Device?");
+    EXPECT_EQ(Prompt.Asked[0],
+              "Devices can only be part of one zone.\r" + d.DisplayValue("Model", "KOVA_VQ11")
+                  + " at address 5 is already part of zone 3.\r\rWould you like to change the zone "
+                    "for this Device?");
     EXPECT_EQ(Prompt.ChoiceButtons[0], QStringList({"Yes", "No"}));
     EXPECT_EQ(d.GetZone(), qint64(1) << 4);
     EXPECT_FALSE(Zone(3).Helper.HasDevices());
@@ -243,13 +241,14 @@ TEST_F(ZoneModelTest, RemoteTypesAndReleasingModulesUnderAUserKeyAreRefused)
 {
     TPropDevice &rel = Add(1, 201, KOVA_REL, dtMonitor);
     rel.SetIsInput(true);
-    Panel->GetPropZone(3)->SetCorrelation_IN1(QStringLiteral("30")); // correlations 5 and 6
+    Panel->GetPropZone(3)->SetCorrelation_IN1(QStringLiteral("30"));   // correlations 5 and 6
     Panel->GetUserKey(1)->SetCorrelation_Groups(QStringLiteral("20")); // correlation 6
     Open(3);
     EXPECT_EQ(Model->UserKeyCorrelationOfZone(3), 6);
     DropSource({RowOf(rvSourceInputs, rel)});
-    EXPECT_EQ(Prompt.Informed, QStringList({"REL device(s) can not be controlled by a User Key. Remove Zone 3 from "
-                                            "Correlation 6 then try again."}));
+    EXPECT_EQ(Prompt.Informed,
+              QStringList({"REL device(s) can not be controlled by a User Key. Remove Zone 3 from "
+                           "Correlation 6 then try again."}));
     EXPECT_EQ(rel.GetZone(), 0);
 }
 

@@ -229,7 +229,8 @@ TEST_F(IKAVPanelDeviceTest, ModuleModelAddressNumberFromItsPlacement)
     EXPECT_EQ(KAVModuleModelAddressNumber(*fModule, "9"), 1);
     fModule->SetByName("ChildAddress", "0");
     fModule->SetByName("StartAddress", "1O");
-    EXPECT_EQ(ErrorText([&] { KAVModuleModelAddressNumber(*fModule, "10"); }), "'1O' is not a valid integer value");
+    EXPECT_EQ(ErrorText([&] { KAVModuleModelAddressNumber(*fModule, "10"); }),
+              "'1O' is not a valid integer value");
     // A hostile placement gives an error, not an overflow.
     fModule->SetByName("StartAddress", "-2147483648");
     fModule->SetByName("Address", "2147483647");

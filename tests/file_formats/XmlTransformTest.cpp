@@ -129,8 +129,8 @@ TEST(XmlTransform, BadTransformsFailNamingTheFile)
     QByteArray deepFields = good;
     const QByteArray nested = "<FIELD attrname=\"N\" fieldtype=\"nested\"><FIELDS>";
     deepFields.replace("<FIELDS><FIELD attrname=\"Name\"", "<FIELDS>" + nested.repeated(20)
-                                                                  + QByteArray("</FIELDS></FIELD>").repeated(20)
-                                                                  + "<FIELD attrname=\"Name\"");
+                                                               + QByteArray("</FIELDS></FIELD>").repeated(20)
+                                                               + "<FIELD attrname=\"Name\"");
     EXPECT_THROW(TXmlTransformation::LoadFromXML(deepFields, "deep.xtr"), EQeltError);
 }
 

@@ -83,13 +83,16 @@ TEST_F(GuardedApplicationTest, ARefusalEqualToOneOnScreenIsToldOnce)
 // has one; the loop goes on after each.
 TEST_F(GuardedApplicationTest, AnErrorNotOfTheProgramsOwnIsToldAsAnInternalError)
 {
-    Escape([] { throw std::out_of_range("vector::_M_range_check: __n (which is 7) >= this->size() (which is 2)"); });
+    Escape(
+        [] { throw std::out_of_range("vector::_M_range_check: __n (which is 7) >= this->size() (which is 2)"); });
     Escape([] { throw 42; });
     DrainEvents();
-    EXPECT_EQ(fTold, (QStringList{"Internal error: vector::_M_range_check: __n (which is 7) >= this->size() (which is 2)",
-                                  "Internal error: an error of unknown kind"}));
+    EXPECT_EQ(fTold,
+              (QStringList{"Internal error: vector::_M_range_check: __n (which is 7) >= this->size() (which is 2)",
+                           "Internal error: an error of unknown kind"}));
     bool turned = false;
-    QMetaObject::invokeMethod(&fTarget, [&turned] { turned = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &fTarget, [&turned] { turned = true; }, Qt::QueuedConnection);
     EXPECT_TRUE(WaitFor([&turned] { return turned; }));
 }
 

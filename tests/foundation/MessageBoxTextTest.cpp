@@ -38,11 +38,14 @@ TEST(MessageBoxText, LongPathsAreShortenedInTheMiddleAndNothingElse)
         QString Text;
         QStringList Shortened;
     } cases[] = {
-        {"a short quoted path", QStringLiteral("Cannot write \"/home/tech/.config/NRV/Halvorn.conf\": Permission denied"), {}},
+        {"a short quoted path",
+         QStringLiteral("Cannot write \"/home/tech/.config/NRV/Halvorn.conf\": Permission denied"),
+         {}},
         {"no path", QStringLiteral("Dial and/or wait, see https://example.org/a/b/c/d and a/b/c/d/e/f"), {}},
         {"a long quoted path", QStringLiteral("Cannot write \"%1\": Permission denied").arg(longFile), {longFile}},
         {"a long path as a word", QStringLiteral("Cannot create the folder %1.").arg(wordFile), {wordFile + "."}},
-        {"two", QStringLiteral("The file \"%1\" is kept as \"%2\".").arg(longFile, longFile + ".damaged"),
+        {"two",
+         QStringLiteral("The file \"%1\" is kept as \"%2\".").arg(longFile, longFile + ".damaged"),
          {longFile, longFile + ".damaged"}},
     };
     for (const auto &c : cases) {
@@ -70,9 +73,10 @@ TEST(MessageBoxText, LongPathsAreShortenedInTheMiddleAndNothingElse)
 TEST(MessageBoxText, TheBoxShowsThePathShortenedAndWholeOnHover)
 {
     const QString file = LongPath(QStringLiteral("Halvorn.conf"));
-    const QString text = QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept as "
-                                        "\"%2\"; the program starts with the default settings.")
-                             .arg(file, file + ".damaged");
+    const QString text =
+        QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept as "
+                       "\"%2\"; the program starts with the default settings.")
+            .arg(file, file + ".damaged");
     QMessageBox box(QMessageBox::Warning, QStringLiteral("QELT"), QString(), QMessageBox::Ok);
     SetMessageBoxText(box, text);
     box.show();
@@ -87,7 +91,8 @@ TEST(MessageBoxText, TheBoxShowsThePathShortenedAndWholeOnHover)
     const QStringList lines = qelttest::LabelLines(*label);
     for (const QString &part : shown.split(QLatin1Char('"'))) {
         if (part.startsWith(QLatin1Char('/'))) {
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &aLine) { return aLine.contains(part); }))
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const QString &aLine) { return aLine.contains(part); }))
                 << part.toStdString() << " in " << lines.join(" | ").toStdString();
         }
     }
@@ -109,8 +114,9 @@ TEST(MessageBoxText, TheBoxShowsThePathShortenedAndWholeOnHover)
 TEST(MessageBoxText, TheReasonAfterAPathIsNotBrokenAcrossLines)
 {
     const auto text = [](const QString &aFile, const QString &aReason) {
-        return QStringLiteral("These changes could not be saved before the program ends:\nCannot write \"%1\": %2\n\nSave "
-                              "tries again, Discard leaves them unsaved, Cancel goes back to them.")
+        return QStringLiteral(
+                   "These changes could not be saved before the program ends:\nCannot write \"%1\": %2\n\nSave "
+                   "tries again, Discard leaves them unsaved, Cancel goes back to them.")
             .arg(aFile, aReason);
     };
     for (const QString &reason : {QStringLiteral("Is a directory"), QStringLiteral("No space left on device"),
@@ -130,7 +136,9 @@ TEST(MessageBoxText, TheReasonAfterAPathIsNotBrokenAcrossLines)
             return !label->text().contains(kEllipsis)
                    && metrics.horizontalAdvance(QStringLiteral("\"%1\": %2").arg(aFile, firstWord)) < width;
         };
-        const auto path = [](int aLength) { return QLatin1Char('/') + QString(aLength, QLatin1Char('x')) + "/P1.XML"; };
+        const auto path = [](int aLength) {
+            return QLatin1Char('/') + QString(aLength, QLatin1Char('x')) + "/P1.XML";
+        };
         int length = 1;
         while (fits(path(length + 1)))
             ++length;
@@ -139,11 +147,14 @@ TEST(MessageBoxText, TheReasonAfterAPathIsNotBrokenAcrossLines)
         ASSERT_GT(metrics.horizontalAdvance(QStringLiteral("\"%1\": %2").arg(file, reason)), width)
             << "the whole reason would fit after the path";
         const QStringList lines = qelttest::LabelLines(*label);
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &aLine) { return aLine.contains(reason); }))
-            << lines.join(" | ").toStdString();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &aLine) {
+            return aLine.contains(reason);
+        })) << lines.join(" | ").toStdString();
         EXPECT_EQ(WholeMessageBoxText(box), text(file, reason));
-        EXPECT_TRUE(Readable(label->text()).endsWith(QStringLiteral("\": %1\n\nSave tries again, Discard leaves them "
-                                                                    "unsaved, Cancel goes back to them.").arg(reason)));
+        EXPECT_TRUE(Readable(label->text())
+                        .endsWith(QStringLiteral("\": %1\n\nSave tries again, Discard leaves them "
+                                                 "unsaved, Cancel goes back to them.")
+                                      .arg(reason)));
         EXPECT_LE(box.width(), 640);
     }
 }

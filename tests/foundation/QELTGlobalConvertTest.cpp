@@ -65,7 +65,9 @@ TEST(DateTimeTextToLocal, EmptyFormatUsesLocalDateAndTimeButDropsMidnight)
 TEST(LocalShortDateText, NumbersBetweenSlashesAndTheCLocaleWritesMonthDayYear)
 {
     const QDate day(2024, 3, 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,4}/\\d{1,2}/\\d{1,4}$")).match(LocalShortDateText(day)).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,4}/\\d{1,2}/\\d{1,4}$"))
+                    .match(LocalShortDateText(day))
+                    .hasMatch())
         << S(LocalShortDateText(day));
     if (QLocale::system().language() == QLocale::C) {
         EXPECT_EQ(S(LocalShortDateText(day)), "03/01/2024");
@@ -249,9 +251,15 @@ TEST(LocalTextToDateTime, ReadsWhatTheProcessWritesAndRefusesOtherText)
         const char *Text;
         QTime Time; // invalid: refused
     } times[] = {
-        {"1:05:09 PM", QTime(13, 5, 9)}, {"12:00:00 am", QTime(0, 0)}, {"13:05:09", QTime(13, 5, 9)},
-        {"7:08", QTime(7, 8)},           {"25:00:00", QTime()},        {"13:05:09 PM", QTime()},
-        {"junk", QTime()},               {"12", QTime()},              {"1:2:3:4", QTime()},
+        {"1:05:09 PM", QTime(13, 5, 9)},
+        {"12:00:00 am", QTime(0, 0)},
+        {"13:05:09", QTime(13, 5, 9)},
+        {"7:08", QTime(7, 8)},
+        {"25:00:00", QTime()},
+        {"13:05:09 PM", QTime()},
+        {"junk", QTime()},
+        {"12", QTime()},
+        {"1:2:3:4", QTime()},
     };
     for (const auto &c : times) {
         QTime read(1, 1, 1);

@@ -67,7 +67,7 @@ TEST_F(FolderTest, CompanionsWithoutTheirPanelFileAreNoPanel)
         const char *name;
         bool orphan;
     } cases[] = {
-        {"P1.ACT", false}, {"P2.ACT", true}, {"p3.dia", true}, {"P4.ORG", false},
+        {"P1.ACT", false},  {"P2.ACT", true},  {"p3.dia", true},       {"P4.ORG", false},
         {"P1.5.EXT", true}, {"P1.XML", false}, {"Project.XML", false}, {"ACT", false},
     };
     for (const auto &c : cases)

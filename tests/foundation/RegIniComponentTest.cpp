@@ -275,7 +275,8 @@ TEST_F(RegIniTest, TheStoreIsTheOwnersAlone)
         std::function<void()> make;
     } cases[] = {
         {"at the next write", [&] { reg.SetDebug(true); }},
-        {"at start-up", [&] {
+        {"at start-up",
+         [&] {
              QString reason;
              EXPECT_TRUE(MakeSettingsStorePrivate({}, reason)) << reason.toStdString();
          }},
@@ -410,7 +411,7 @@ TEST_F(RegIniTest, AValueOfAnotherTypeWhereTextIsReadIsDamage)
         {"[Settings]\nWXLTOLC\\LastUser=@ByteArray(xyz)\n", true}, // another edition's
         {"[Settings]\nLastSelZone=3\nDebug=1, 2\n", true},
         {"[Settings]\nQYXTOLC\\RememberUserName=\"1,1\"\nFirmwarePath=/srv/fw\n", false}, // quoted: text
-        {"[General]\nLastUser=@ByteArray(xyz)\n", false},                                    // not read
+        {"[General]\nLastUser=@ByteArray(xyz)\n", false},                                 // not read
         {"[Settings]\nNotes=a, b\n", false},
         {"[ComPorts]\nCOM1=/dev/ttyS0, /dev/ttyS1\n", false}, // a port entry that is no text is passed over
     };
@@ -471,7 +472,8 @@ TEST_F(RegIniTest, WhatIsKeptAsideIsNeverReplacedAndNoTemporaryFolderIsNeeded)
         qputenv("TMPDIR", tmpBefore);
     EXPECT_EQ(keptAs, QStringList({file + ".damaged", file + ".damaged.2", file + ".damaged.3"}));
     for (int n = 1; n <= 3; ++n)
-        EXPECT_TRUE(qelttest::ReadWholeFile(keptAs.value(n - 1)).endsWith("; start " + QByteArray::number(n) + "\n"));
+        EXPECT_TRUE(
+            qelttest::ReadWholeFile(keptAs.value(n - 1)).endsWith("; start " + QByteArray::number(n) + "\n"));
 }
 
 // A window's settings write is told once a run for each refusal, and a store start-up refused (a
@@ -486,10 +488,12 @@ TEST_F(RegIniTest, AWindowsRefusedWriteIsToldOnceAndARefusedStoreIsNeitherReadNo
     QStringList told;
     const auto tell = [&](const QString &aText) { told << aText; };
     EXPECT_FALSE(reg.WriteOrTell([&] { reg.SetLastSelZone(7); }, tell));
-    EXPECT_FALSE(reg.WriteOrTell([&] {
-        reg.SetRememberUserName(true);
-        reg.SetLastUser("chief");
-    }, tell));
+    EXPECT_FALSE(reg.WriteOrTell(
+        [&] {
+            reg.SetRememberUserName(true);
+            reg.SetLastUser("chief");
+        },
+        tell));
     ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
     EXPECT_TRUE(told[0].contains(file) && told[0].contains("does not parse")) << told[0].toStdString();
     EXPECT_EQ(reg.LastSelZone(), 3);
@@ -517,11 +521,13 @@ TEST_F(RegIniTest, AWriteTheFolderRefusesGivesTheSystemsReason)
         const qelttest::TScopedPermissionChecks checks; // root too is refused
         ASSERT_TRUE(checks.Active());
         const QString error = qelttest::ErrorOf([&] { reg.SetLastSelZone(7); });
-        EXPECT_EQ(error, QStringLiteral("Cannot write \"%1\": %2").arg(file, QString::fromLocal8Bit(std::strerror(EACCES))));
+        EXPECT_EQ(error, QStringLiteral("Cannot write \"%1\": %2")
+                             .arg(file, QString::fromLocal8Bit(std::strerror(EACCES))));
     }
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
     EXPECT_TRUE(qelttest::ReadWholeFile(file) == before);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Halvorn.conf"}) << "no trial file is left";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Halvorn.conf"})
+        << "no trial file is left";
     EXPECT_EQ(reg.LastSelZone(), 3);
     reg.SetLastSelZone(7);
     EXPECT_EQ(reg.LastSelZone(), 7);
@@ -609,7 +615,8 @@ TEST_F(RegIniTest, AStoreThatIsNoFileIsNamedWithItsKindAndOnlyTheStoreIsRead)
              ASSERT_TRUE(QFile::link(elsewhere, aPath));
          },
          "a named pipe"},
-        {"a file", [](const QString &aPath) { qelttest::WriteWholeFile(aPath, "[Settings]\nDebug=1\n"); }, nullptr},
+        {"a file", [](const QString &aPath) { qelttest::WriteWholeFile(aPath, "[Settings]\nDebug=1\n"); },
+         nullptr},
         {"a link to a file",
          [&](const QString &aPath) {
              qelttest::WriteWholeFile(elsewhere, "[Settings]\nDebug=1\n");
@@ -626,7 +633,8 @@ TEST_F(RegIniTest, AStoreThatIsNoFileIsNamedWithItsKindAndOnlyTheStoreIsRead)
             ASSERT_NO_FATAL_FAILURE(c.Make(path));
             if (c.Kind) {
                 EXPECT_EQ(qelttest::ErrorText([&] { CheckSettingsFileKind(named); }),
-                          QStringLiteral("The settings file \"%1\" is %2, not a regular file. The program cannot start.")
+                          QStringLiteral(
+                              "The settings file \"%1\" is %2, not a regular file. The program cannot start.")
                               .arg(path, QLatin1String(c.Kind))
                               .toStdString());
             } else {

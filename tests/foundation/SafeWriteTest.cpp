@@ -132,7 +132,7 @@ TEST_F(SafeWriteTest, ALinkAsTargetIsRefused)
 TEST_F(SafeWriteTest, NextSaveRemovesItsOwnLeftovers)
 {
     const QStringList own = {".Project.XML~eHMSAA", ".Project.XML~a1B2c3"};
-    const QStringList others = {".P1.XML~eHMSAA", ".project.xml~eHMSAA", ".Project.XML~eHMSA",
+    const QStringList others = {".P1.XML~eHMSAA",      ".project.xml~eHMSAA",  ".Project.XML~eHMSA",
                                 ".Project.XML~eHMS-A", ".Project.XML~eHMSAAA", "Project.XML.eHMSAA"};
     for (const QString &name : own + others)
         qelttest::WriteWholeFile(fDir.filePath(name), "complete old document");
@@ -153,11 +153,11 @@ TEST(SafeWriteLeftoverTest, RecognisesOnlyTheTemporaryNames)
         const char *name;
         bool leftover;
     } cases[] = {
-        {".Project.XML~eHMSAA", true}, {".P1.B.XML~a1B2c3", true}, {".Users.XML~ZZZZZZ", true},
-        {"..P1.XML~000000", true},     {"Project.XML", false},      {"P1.XML", false},
-        {"Notes.txt.backup", false},   {"Project.XML.eHMSAA", false}, {".Project.XML~eHMSA", false},
-        {".Project.XML~eHMSAAA", false}, {".P1.XML~eHM-AA", false},   {".~eHMSAA", false},
-        {"Project.XML~eHMSAA", false}, {".P1.XML~\u00e9HMSAA", false},
+        {".Project.XML~eHMSAA", true},   {".P1.B.XML~a1B2c3", true},     {".Users.XML~ZZZZZZ", true},
+        {"..P1.XML~000000", true},       {"Project.XML", false},         {"P1.XML", false},
+        {"Notes.txt.backup", false},     {"Project.XML.eHMSAA", false},  {".Project.XML~eHMSA", false},
+        {".Project.XML~eHMSAAA", false}, {".P1.XML~eHM-AA", false},      {".~eHMSAA", false},
+        {"Project.XML~eHMSAA", false},   {".P1.XML~\u00e9HMSAA", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsSafeWriteLeftover(QString::fromUtf8(c.name)), c.leftover) << c.name;

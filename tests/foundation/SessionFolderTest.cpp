@@ -70,13 +70,15 @@ TEST_F(SessionFolderTest, NamesTheSessionsFilesApartAndTheConfigurationInTheProj
 // project's files are as they were.
 TEST_F(SessionFolderTest, StartsWithTheProjectsFilesOnceAndKeepsWhatTheSessionWrites)
 {
-    for (const char *name : {"Project.XML", "PANEL1.XML", "PANEL1.EXT", "PANEL1.HST", "PANEL1.DLS", ".PANEL1.DLS~aB3dE9"})
+    for (const char *name :
+         {"Project.XML", "PANEL1.XML", "PANEL1.EXT", "PANEL1.HST", "PANEL1.DLS", ".PANEL1.DLS~aB3dE9"})
         qelttest::WriteWholeFile(fProject + name, QByteArray("project ") + name);
     TSessionFolder session(fDir.path());
     const QString folder = session.FolderFor(fProject);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"PANEL1.DLS", "PANEL1.HST"}));
     EXPECT_EQ(qelttest::ReadWholeFile(folder + "PANEL1.HST"), "project PANEL1.HST");
-    EXPECT_EQ(qelttest::FileMode(QDir::cleanPath(folder)) & 07777, mode_t(0700)) << "the folder is the owner's alone";
+    EXPECT_EQ(qelttest::FileMode(QDir::cleanPath(folder)) & 07777, mode_t(0700))
+        << "the folder is the owner's alone";
 
     qelttest::WriteWholeFile(folder + "PANEL1.HST", "learnt in the session");
     EXPECT_EQ(session.FolderFor(fProject + "/"), folder) << "the same project folder, written another way";
@@ -122,7 +124,8 @@ TEST_F(SessionFolderTest, AStartRemovesTheScratchFoldersNoSessionHolds)
     ASSERT_TRUE(QFile::link(outside.filePath("keep.txt"), killed + "/0/link.txt"));
     ASSERT_TRUE(QFile::link(outside.path(), killed + "/0/folder-link"));
     // What is no left scratch folder.
-    const QStringList others{"Session-abc", "Session-Abc1234", "session-Abc123", "Session-Ab_12C", "Session-unavailable"};
+    const QStringList others{"Session-abc", "Session-Abc1234", "session-Abc123", "Session-Ab_12C",
+                             "Session-unavailable"};
     for (const QString &name : others)
         qelttest::WriteWholeFile(data + name + "/file", "kept");
     qelttest::WriteWholeFile(data + "Session-File12", "a file of that name");

@@ -64,7 +64,8 @@ TEST(UserPromptTest, QuestionsAskedLaterAreAnsweredFromTheEventLoop)
     for (const TCase &c : cases) {
         SCOPED_TRACE(int(c.Press));
         answers.clear();
-        TPromptQuestion question{QStringLiteral("Disconnect?"), c.AllowCancel, true, QStringLiteral("yes hint"), {}};
+        TPromptQuestion question{
+            QStringLiteral("Disconnect?"), c.AllowCancel, true, QStringLiteral("yes hint"), {}};
         prompt.AskLater(question, record);
         // The call has returned with the box open and no answer: no loop of its own waits for it.
         QMessageBox *box = nullptr;
@@ -174,7 +175,8 @@ TEST(UserPromptTest, AWaitingQuestionShowsAfterTheOpenOne)
     user.stop();
     EXPECT_EQ(first, TPromptAnswer::paNo);
     EXPECT_EQ(second, TPromptAnswer::paYes);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("First?"), QStringLiteral("Disconnect?"), QStringLiteral("Later notice")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("First?"), QStringLiteral("Disconnect?"),
+                                 QStringLiteral("Later notice")}));
     EXPECT_FALSE(prompt.Busy());
 }
 
@@ -311,8 +313,7 @@ std::function<QString(TMessageBoxPrompt &)> Choice(const QStringList &aButtons,
 }
 
 class PromptEscapeTest : public ::testing::TestWithParam<TEscapeRow>
-{
-};
+{};
 
 } // namespace
 

@@ -55,7 +55,8 @@ TEST(WindowExtras, TheProgramsModuleIsFoundFromTheTestsFolder)
     EXPECT_FALSE(chart->View()->isVisible()); // hidden until the window shows it
 
     // Printing paints on the printer the dialog chose, on the document's paper; a cancelled dialog prints nothing.
-    TPrintPaper paper{QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()), QStringLiteral("Report")};
+    TPrintPaper paper{QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF()),
+                      QStringLiteral("Report")};
     int painted = 0;
     const TPaintPages paint = [&painted](QPagedPaintDevice &aPrinter) {
         ++painted;
@@ -63,7 +64,9 @@ TEST(WindowExtras, TheProgramsModuleIsFoundFromTheTestsFolder)
         QPainter painter(&aPrinter);
         return painter.isActive();
     };
-    EXPECT_EQ(extras->Print(paper, paint, [](QDialog &) { return 0; }, nullptr), TPrintResult::prCancelled);
+    EXPECT_EQ(extras->Print(
+                  paper, paint, [](QDialog &) { return 0; }, nullptr),
+              TPrintResult::prCancelled);
     EXPECT_EQ(painted, 0);
 }
 

@@ -42,7 +42,9 @@ struct TConvReadRig
         env.PostMessage = [](int) {};
         env.Settings = [] { return TConvLinkSettings{.UseComPort = true}; };
         env.ComPorts = &Ports;
-        env.StatusFileName = [aFolder](const QString &aName) { return aFolder + QLatin1Char('/') + aName + ".STA"; };
+        env.StatusFileName = [aFolder](const QString &aName) {
+            return aFolder + QLatin1Char('/') + aName + ".STA";
+        };
         env.Timings.SetupPause = 10;
         Link = std::make_unique<TCommunication>(env);
         Panel.Put(TConvGroup::Panel, 0, QStringLiteral("Passcode"), QStringLiteral("1234"));

@@ -28,8 +28,8 @@ struct TCorrelationGallery
                 d->SetMessage_Line_1(QString::fromLatin1(line1));
             return d;
         };
-        for (TPropDevice *d : {add(1, 1, KOVA_VQ11, "Lobby"), add(1, 2, KOVA_VQ11, "Corridor 1"),
-                               add(2, 4, KOVA_VQ11, "Stair A")})
+        for (TPropDevice *d :
+             {add(1, 1, KOVA_VQ11, "Lobby"), add(1, 2, KOVA_VQ11, "Corridor 1"), add(2, 4, KOVA_VQ11, "Stair A")})
             if (d)
                 d->SetCorrelation_IN1(QStringLiteral("2"));
         add(3, 9, KOVA_VQ11, "Roof");

@@ -75,10 +75,19 @@ void FillDocuments()
 // The diagnostic panel's devices: a few on each of two loops, some in trouble or fault.
 void FillDevices(qelttest::TLoopDevicePanel &aPanel)
 {
-    struct TDevice { int Loop, Address; const char *Serial; TDeviceModel Model; const char *Name, *Shown; quint32 State, Trouble; int Current, Dirty; };
+    struct TDevice
+    {
+        int Loop, Address;
+        const char *Serial;
+        TDeviceModel Model;
+        const char *Name, *Shown;
+        quint32 State, Trouble;
+        int Current, Dirty;
+    };
     const TDevice devices[] = {
         {1, 1, "1100000101", KOVA_VQ11, "KOVA_VQ11", "VQ11", 0, 0, 19, 3},
-        {1, 2, "1100000102", KOVA_VQ12, "KOVA_VQ12", "VQ12", (1u << 1) | (1u << 11), (1u << 5) | (1u << 12), 17, 12},
+        {1, 2, "1100000102", KOVA_VQ12, "KOVA_VQ12", "VQ12", (1u << 1) | (1u << 11), (1u << 5) | (1u << 12), 17,
+         12},
         {1, 3, "1100000103", KOVB_VQ31, "KOVB_VQ31", "VQ31", 1u << 3, 0, 18, 8},
         {1, 4, "1100000104", KOVA_VQ13, "KOVA_VQ13", "VQ13", 0, 0, 20, 2},
         {2, 1, "1100000201", KOVA_VQ11, "KOVA_VQ11", "VQ11", 1u << 5, 1u << 12, 16, 41},
@@ -114,8 +123,8 @@ void FillHistory()
             older.push_back({QString::number(45338.4 + 14 - day, 'f', 1), QString::number(2 + (day * 7 + i) % 9),
                              QString::number(day % 5 == 0 ? 2 : 0), QString::number(day % 5 == 0 ? 16 : 0),
                              QString::number(46 + (day + i) % 6), QString::number(800 + day)});
-        const std::array<QString, 6> now{latest->Get_DT(), latest->Get_D(), latest->Get_SB(), latest->Get_TB(),
-                                         latest->Get_Q(), latest->Get_L()};
+        const std::array<QString, 6> now{latest->Get_DT(), latest->Get_D(), latest->Get_SB(),
+                                         latest->Get_TB(), latest->Get_Q(), latest->Get_L()};
         entry->Clear();
         older.push_back(now);
         for (const auto &r : older) {

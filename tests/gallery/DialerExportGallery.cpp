@@ -12,8 +12,9 @@ std::unique_ptr<QWidget> ExportDialog(qelttest::TGalleryFixture &f, bool all)
     // The folder first offered is the program's data folder as a technician has it, whatever the name
     // of the temporary folder the gallery's files lie in.
     const QString dataFolder = QStringLiteral("/home/technician/.local/share/NRV/Halvorn/");
-    auto &model = f.Keep(std::make_unique<TCSVExportModel>(
-        TCSVExportModelDeps{f.Files(), f.Prompt(), exporter, {}, dataFolder}, all));
+    auto &model = f.Keep(
+        std::make_unique<TCSVExportModel>(TCSVExportModelDeps{f.Files(), f.Prompt(), exporter, {}, dataFolder},
+                                          all));
     for (int n : {1, 3, 4})
         model.SetIPAccountStatus(n, true);
     model.SetExpCSVFileName(QStringLiteral("Harbour_P1"));
@@ -27,5 +28,7 @@ std::unique_ptr<QWidget> ExportDialog(qelttest::TGalleryFixture &f, bool all)
 
 } // namespace
 
-QELT_GALLERY_WINDOW("csv_export_dialer_events", [](qelttest::TGalleryFixture &f) { return ExportDialog(f, false); });
-QELT_GALLERY_WINDOW("csv_export_all_system_events", [](qelttest::TGalleryFixture &f) { return ExportDialog(f, true); });
+QELT_GALLERY_WINDOW("csv_export_dialer_events",
+                    [](qelttest::TGalleryFixture &f) { return ExportDialog(f, false); });
+QELT_GALLERY_WINDOW("csv_export_all_system_events",
+                    [](qelttest::TGalleryFixture &f) { return ExportDialog(f, true); });

@@ -66,15 +66,16 @@ QELT_GALLERY_WINDOW("object_inspector_panel", [](qelttest::TGalleryFixture &f) -
 });
 
 // The serial connection with COM3 chosen while only COM1 is present (its adapter unplugged).
-QELT_GALLERY_WINDOW("object_inspector_com_port_absent", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
-    TKAVPanel *panel = GalleryPanel(f);
-    TPropKAVComPort *port = panel ? panel->GetPropComPort() : nullptr;
-    if (port)
-        port->SetCom_Port_Number(TComPort(3));
-    TInspectorServices services;
-    services.ActiveCOMPorts = [] { return QStringList{QStringLiteral("COM1")}; };
-    return Inspector(f, port, QStringLiteral("Com_Port_Number"), false, std::move(services));
-});
+QELT_GALLERY_WINDOW("object_inspector_com_port_absent",
+                    [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+                        TKAVPanel *panel = GalleryPanel(f);
+                        TPropKAVComPort *port = panel ? panel->GetPropComPort() : nullptr;
+                        if (port)
+                            port->SetCom_Port_Number(TComPort(3));
+                        TInspectorServices services;
+                        services.ActiveCOMPorts = [] { return QStringList{QStringLiteral("COM1")}; };
+                        return Inspector(f, port, QStringLiteral("Com_Port_Number"), false, std::move(services));
+                    });
 
 std::unique_ptr<QWidget> AccountKey(qelttest::TGalleryFixture &aFixture, bool aReveal)
 {
@@ -95,8 +96,10 @@ QELT_GALLERY_WINDOW("object_inspector_conventional", [](qelttest::TGalleryFixtur
     return Inspector(f, kro ? kro->PropIDCZone(1) : nullptr, QStringLiteral("IDC_Class"));
 });
 
-QELT_GALLERY_WINDOW("object_inspector_key_masked", [](qelttest::TGalleryFixture &f) { return AccountKey(f, false); });
-QELT_GALLERY_WINDOW("object_inspector_key_revealed", [](qelttest::TGalleryFixture &f) { return AccountKey(f, true); });
+QELT_GALLERY_WINDOW("object_inspector_key_masked",
+                    [](qelttest::TGalleryFixture &f) { return AccountKey(f, false); });
+QELT_GALLERY_WINDOW("object_inspector_key_revealed",
+                    [](qelttest::TGalleryFixture &f) { return AccountKey(f, true); });
 
 QELT_GALLERY_WINDOW("memo_dialog", [](qelttest::TGalleryFixture &) -> std::unique_ptr<QWidget> {
     auto form = std::make_unique<TFormMemo>();

@@ -18,7 +18,8 @@ struct TFaciaGallery
 {
     TFaciaGallery(qelttest::TGalleryFixture &aFixture, TChannel aChannel)
         : Settings(aChannel, aFixture.DataPath() + QStringLiteral("/FaciaSettings.ini")),
-          Project(aFixture.Files(), Settings, aFixture.Prompt()), Users(aFixture.Files(), aFixture.Prompt()),
+          Project(aFixture.Files(), Settings, aFixture.Prompt()),
+          Users(aFixture.Files(), aFixture.Prompt()),
           Dialogs(aFixture.Help())
     {
         Model = std::make_unique<TMainWindowModel>(TMainWindowEnvironment{.Channel = aChannel,
@@ -40,7 +41,8 @@ struct TFaciaGallery
     std::unique_ptr<TPanelBase> Panel;
 };
 
-std::unique_ptr<QWidget> Facia(qelttest::TGalleryFixture &f, TPanelType aType, TChannel aChannel, int aDialerTab = -1)
+std::unique_ptr<QWidget> Facia(qelttest::TGalleryFixture &f, TPanelType aType, TChannel aChannel,
+                               int aDialerTab = -1)
 {
     TFaciaGallery &g = f.Keep(std::make_unique<TFaciaGallery>(f, aChannel));
     auto window = std::make_unique<TFormQELT>(*g.Model);
@@ -64,9 +66,8 @@ QELT_GALLERY_WINDOW("facia_kroc", [](qelttest::TGalleryFixture &f) { return Faci
 QELT_GALLERY_WINDOW("facia_plma", [](qelttest::TGalleryFixture &f) { return Facia(f, PLMA, QYX); });
 QELT_GALLERY_WINDOW("facia_plmb", [](qelttest::TGalleryFixture &f) { return Facia(f, PLMB, QYX); });
 QELT_GALLERY_WINDOW("facia_plmc", [](qelttest::TGalleryFixture &f) { return Facia(f, PLMC, QYX); });
-QELT_GALLERY_WINDOW("facia_krob_dialer_system", [](qelttest::TGalleryFixture &f) {
-    return Facia(f, KROB, ZMB, int(TDialerTab::System));
-});
+QELT_GALLERY_WINDOW("facia_krob_dialer_system",
+                    [](qelttest::TGalleryFixture &f) { return Facia(f, KROB, ZMB, int(TDialerTab::System)); });
 QELT_GALLERY_WINDOW("facia_kav_qyx", [](qelttest::TGalleryFixture &f) { return Facia(f, QYXD, KAV_QYX); });
 QELT_GALLERY_WINDOW("facia_kav_nrv", [](qelttest::TGalleryFixture &f) { return Facia(f, WXLA, KAV_NRV); });
 QELT_GALLERY_WINDOW("facia_kav_drl", [](qelttest::TGalleryFixture &f) { return Facia(f, PVNA, KAV_DRL); });

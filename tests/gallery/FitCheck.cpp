@@ -61,7 +61,8 @@ QString PathOf(const QWidget *aWidget)
 {
     QStringList parts;
     for (const QWidget *w = aWidget; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        parts.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+        parts.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                : w->objectName());
     return parts.join(QLatin1Char('/'));
 }
 
@@ -112,15 +113,17 @@ public:
         if (text.contains(QChar(0x2026)))
             ReportElided(&aLabel, text);
         const QRect shown = VisibleRect(aLabel);
-        const bool rich = aLabel.textFormat() == Qt::RichText ||
-                          (aLabel.textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        const bool rich = aLabel.textFormat() == Qt::RichText
+                          || (aLabel.textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
         if (aLabel.wordWrap()) {
             const int needs = aLabel.heightForWidth(shown.width());
             if (needs > shown.height() + 2)
                 Report(&aLabel, text, needs, shown.height(), " (height)");
             if (!rich)
-                for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                    if (aLabel.fontMetrics().horizontalAdvance(word) > aLabel.contentsRect().intersected(shown).width())
+                for (const QString &word :
+                     text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    if (aLabel.fontMetrics().horizontalAdvance(word)
+                        > aLabel.contentsRect().intersected(shown).width())
                         Report(&aLabel, word, aLabel.fontMetrics().horizontalAdvance(word),
                                aLabel.contentsRect().intersected(shown).width());
             return;
@@ -219,8 +222,9 @@ public:
             const int at = aHeader.sectionViewportPosition(logical);
             const QRect header = VisibleRect(aHeader);
             const bool across = aHeader.orientation() == Qt::Horizontal;
-            const int shown = across ? ShownExtent(at - header.left(), aHeader.sectionSize(logical), header.width())
-                                     : ShownExtent(at - header.top(), aHeader.sectionSize(logical), header.height());
+            const int shown = across
+                                  ? ShownExtent(at - header.left(), aHeader.sectionSize(logical), header.width())
+                                  : ShownExtent(at - header.top(), aHeader.sectionSize(logical), header.height());
             if (shown <= 0)
                 continue; // scrolled out of sight
             const QString text = model->headerData(logical, aHeader.orientation()).toString();
@@ -243,14 +247,17 @@ public:
                 font = fontRole.value<QFont>();
             QRect room = aHeader.style()->subElementRect(QStyle::SE_HeaderLabel, &option, &aHeader);
             if (option.sortIndicator != QStyleOptionHeader::None)
-                room.setRight(std::min(room.right(),
-                                       aHeader.style()->subElementRect(QStyle::SE_HeaderArrow, &option, &aHeader).left()));
+                room.setRight(
+                    std::min(room.right(),
+                             aHeader.style()->subElementRect(QStyle::SE_HeaderArrow, &option, &aHeader).left()));
             const int needs = Advance(QFontMetrics(font), text);
             // A column the list's edge leaves a sliver of shows none of its text: it is out of sight.
-            if (shown < aHeader.sectionSize(logical) && room.width() < QFontMetrics(font).horizontalAdvance(text.front()))
+            if (shown < aHeader.sectionSize(logical)
+                && room.width() < QFontMetrics(font).horizontalAdvance(text.front()))
                 continue;
             if (needs > room.width())
-                Report(&aHeader, text, needs, room.width(), qPrintable(QStringLiteral(" section %1").arg(logical)));
+                Report(&aHeader, text, needs, room.width(),
+                       qPrintable(QStringLiteral(" section %1").arg(logical)));
         }
     }
 
@@ -274,7 +281,8 @@ public:
         for (const QString &text : texts) {
             if (text.isEmpty())
                 continue;
-            const int needs = aCombo.fontMetrics().horizontalAdvance(text) + (aCombo.itemIcon(0).isNull() ? 0 : option.iconSize.width() + 4);
+            const int needs = aCombo.fontMetrics().horizontalAdvance(text)
+                              + (aCombo.itemIcon(0).isNull() ? 0 : option.iconSize.width() + 4);
             if (needs > room.width())
                 Report(&aCombo, text, needs, room.width());
         }
@@ -301,14 +309,17 @@ public:
         option.textElideMode = aView.textElideMode();
         option.rect = rect;
         const QAbstractItemDelegate *delegate = aView.itemDelegateForIndex(aIndex);
-        const int needs = delegate ? delegate->sizeHint(option, aIndex).width() : Advance(option.fontMetrics, text);
+        const int needs =
+            delegate ? delegate->sizeHint(option, aIndex).width() : Advance(option.fontMetrics, text);
         // A word-wrapped cell breaks its text instead of cutting it.
-        const bool wraps = (qobject_cast<const QTableView *>(&aView) && static_cast<const QTableView &>(aView).wordWrap()
-                            && text.contains(QLatin1Char(' ')) && rect.height() >= 2 * option.fontMetrics.height())
-                           || text.contains(QLatin1Char('\n'));
+        const bool wraps =
+            (qobject_cast<const QTableView *>(&aView) && static_cast<const QTableView &>(aView).wordWrap()
+             && text.contains(QLatin1Char(' ')) && rect.height() >= 2 * option.fontMetrics.height())
+            || text.contains(QLatin1Char('\n'));
         // A column the list's edge leaves a sliver of shows none of its text: it is out of sight.
         const int lead = needs - Advance(option.fontMetrics, text);
-        if (shown.width() < rect.width() && shown.width() < lead + option.fontMetrics.horizontalAdvance(text.front()))
+        if (shown.width() < rect.width()
+            && shown.width() < lead + option.fontMetrics.horizontalAdvance(text.front()))
             return;
         if (needs > shown.width() && !wraps)
             Report(&aView, text, needs, shown.width(),
@@ -341,7 +352,8 @@ public:
         const QAbstractItemModel *model = aView.model();
         if (!model)
             return;
-        if (const auto *list = qobject_cast<const QListView *>(&aView); list && list->viewMode() == QListView::IconMode)
+        if (const auto *list = qobject_cast<const QListView *>(&aView);
+            list && list->viewMode() == QListView::IconMode)
             return;
         Rows(aView);
         const QRect area = aView.viewport()->rect();
@@ -385,7 +397,8 @@ public:
         QStyleOptionFrame option;
         option.initFrom(&aEdit);
         option.rect = aEdit.rect();
-        option.lineWidth = aEdit.hasFrame() ? aEdit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &aEdit) : 0;
+        option.lineWidth =
+            aEdit.hasFrame() ? aEdit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &aEdit) : 0;
         option.midLineWidth = 0;
         option.state |= QStyle::State_Sunken;
         QRect room = aEdit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &aEdit);
@@ -407,10 +420,13 @@ public:
             const QString text = block.text();
             for (int i = 1; layout && i < layout->lineCount(); ++i) {
                 const int start = layout->lineAt(i).textStart();
-                if (start <= 0 || start >= text.size() || !text[start - 1].isLetterOrNumber() || !text[start].isLetterOrNumber())
+                if (start <= 0 || start >= text.size() || !text[start - 1].isLetterOrNumber()
+                    || !text[start].isLetterOrNumber())
                     continue;
                 Problems << QStringLiteral("%1: the line '%2' breaks a word at its end")
-                                .arg(PathOf(&aBox), text.mid(layout->lineAt(i - 1).textStart(), start - layout->lineAt(i - 1).textStart()).left(60));
+                                .arg(PathOf(&aBox), text.mid(layout->lineAt(i - 1).textStart(),
+                                                             start - layout->lineAt(i - 1).textStart())
+                                                        .left(60));
                 return;
             }
         }
@@ -453,7 +469,8 @@ public:
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j)
                 if (texts[i].Parent == texts[j].Parent && texts[i].Shape.intersects(texts[j].Shape))
-                    Problems << QStringLiteral("%1: '%2' lies over '%3'").arg(PathOf(&aView), texts[i].Text, texts[j].Text);
+                    Problems << QStringLiteral("%1: '%2' lies over '%3'")
+                                    .arg(PathOf(&aView), texts[i].Text, texts[j].Text);
     }
 
     // The widgets a layout places, through its nested layouts.
@@ -544,7 +561,8 @@ QStringList FitProblems(QWidget &aWindow)
     TFitWalk walk;
     walk.Window(aWindow);
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != &aWindow && window->isVisible() && !window->inherits("QMenu") && !window->inherits("QToolTip"))
+        if (window != &aWindow && window->isVisible() && !window->inherits("QMenu")
+            && !window->inherits("QToolTip"))
             walk.Window(*window);
     return walk.Problems;
 }

@@ -76,11 +76,14 @@ std::unique_ptr<QWidget> IPConfiguration(qelttest::TGalleryFixture &f)
     model.OnValidate = &IPRules::SubnetMaskValid;
     if (panel) {
         TPropKAVPanel &group = *panel->GetPropPanel();
-        const int values[][4] = {{192, 168, 1, 100}, {255, 255, 255, 0}, {192, 168, 1, 1}, {8, 8, 8, 8}, {8, 8, 4, 4}};
-        const char *stems[] = {"IP", "SubNetMask", "Gateway", "Preffered_DNS_Server_IP", "Alternate_DNS_Server_IP"};
+        const int values[][4] = {
+            {192, 168, 1, 100}, {255, 255, 255, 0}, {192, 168, 1, 1}, {8, 8, 8, 8}, {8, 8, 4, 4}};
+        const char *stems[] = {"IP", "SubNetMask", "Gateway", "Preffered_DNS_Server_IP",
+                               "Alternate_DNS_Server_IP"};
         for (int g = 0; g < 5; ++g)
             for (int i = 0; i < 4; ++i)
-                group.SetPropValue(QString::fromLatin1(stems[g]) + QString::number(i + 1), QString::number(values[g][i]));
+                group.SetPropValue(QString::fromLatin1(stems[g]) + QString::number(i + 1),
+                                   QString::number(values[g][i]));
         group.SetIPMode(mStatic);
         group.SetCloud_Connectivity(Yes);
         model.PropList = {&group};

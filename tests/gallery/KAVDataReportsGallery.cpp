@@ -56,11 +56,12 @@ QByteArray GalleryHistory(const QDate &aDay)
     };
     QString xml = QStringLiteral("<History>");
     for (const auto &r : rows)
-        xml += QStringLiteral("<Record Date=\"%1\" Time=\"%2\" Message=\"%3\" Status=\"%4\" State=\"%5\" Loop=\"%6\" "
-                              "Address=\"%7\"/>")
-                   .arg(LocalShortDateText(aDay), QString::fromLatin1(r.Time), QString::fromLatin1(r.Message),
-                        QString::fromLatin1(r.Status), QString::fromLatin1(r.State), QString::fromLatin1(r.Loop),
-                        QString::fromLatin1(r.Address));
+        xml +=
+            QStringLiteral("<Record Date=\"%1\" Time=\"%2\" Message=\"%3\" Status=\"%4\" State=\"%5\" Loop=\"%6\" "
+                           "Address=\"%7\"/>")
+                .arg(LocalShortDateText(aDay), QString::fromLatin1(r.Time), QString::fromLatin1(r.Message),
+                     QString::fromLatin1(r.Status), QString::fromLatin1(r.State), QString::fromLatin1(r.Loop),
+                     QString::fromLatin1(r.Address));
     return (xml + QStringLiteral("</History>")).toUtf8();
 }
 

@@ -37,11 +37,9 @@ TMapPanels &Panels(qelttest::TGalleryFixture &f)
 {
     auto &p = f.Keep(std::make_unique<TMapPanels>());
     const TInstalled installed[] = {
-        {1, 1, 0, 1, TDeviceModel(2)},         {2, 2, 1, 2, TDeviceModel(2)},
-        {3, 3, 2, 3, TDeviceModel(2), true},   {4, 4, 1, 2, TDeviceModel(2)},
-        {5, 5, 0, 1, TDeviceModel(2)},         {6, 6, 5, 2, TDeviceModel(2)},
-        {20, 129, 0, 1, KOVA_VM29, false, 21}, {21, 130, 129, 2, KOVA_VM29},
-        {22, 131, 0, 1, KOVA_VM43},
+        {1, 1, 0, 1, TDeviceModel(2)},         {2, 2, 1, 2, TDeviceModel(2)}, {3, 3, 2, 3, TDeviceModel(2), true},
+        {4, 4, 1, 2, TDeviceModel(2)},         {5, 5, 0, 1, TDeviceModel(2)}, {6, 6, 5, 2, TDeviceModel(2)},
+        {20, 129, 0, 1, KOVA_VM29, false, 21}, {21, 130, 129, 2, KOVA_VM29},  {22, 131, 0, 1, KOVA_VM43},
     };
     int serial = 11;
     for (const TInstalled &d : installed) {
@@ -66,10 +64,10 @@ TMapPanels &Panels(qelttest::TGalleryFixture &f)
         e.SetMessage_Line_1(QStringLiteral("ZONE %1").arg(d.Address));
         a.SetMessage_Line_1(e.GetMessage_Line_1());
     }
-    p.Actual.GetDeviceByAddr(1, 2)->SetMessage_Line_1(QStringLiteral("LOBBY")); // warning
-    p.Actual.GetDeviceByAddr(1, 4)->SetCommunicating(No);                     // comm fault
-    p.Actual.GetDeviceByAddr(1, 6)->SetReconciled(true);                      // reconciled
-    p.Expected.GetDeviceByAddr(1, 3)->SetModel(TDeviceModel(51)); // error
+    p.Actual.GetDeviceByAddr(1, 2)->SetMessage_Line_1(QStringLiteral("LOBBY"));    // warning
+    p.Actual.GetDeviceByAddr(1, 4)->SetCommunicating(No);                          // comm fault
+    p.Actual.GetDeviceByAddr(1, 6)->SetReconciled(true);                           // reconciled
+    p.Expected.GetDeviceByAddr(1, 3)->SetModel(TDeviceModel(51));                  // error
     p.Expected.AddDetector(1, 40).SetMessage_Line_1(QStringLiteral("STORE ROOM")); // not installed
     return p;
 }

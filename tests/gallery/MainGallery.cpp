@@ -38,7 +38,8 @@ struct TMainGallery
 {
     explicit TMainGallery(qelttest::TGalleryFixture &aFixture)
         : Settings(KAV_NRV, aFixture.DataPath() + QStringLiteral("/MainSettings.ini")),
-          Project(aFixture.Files(), Settings, aFixture.Prompt()), Users(aFixture.Files(), aFixture.Prompt()),
+          Project(aFixture.Files(), Settings, aFixture.Prompt()),
+          Users(aFixture.Files(), aFixture.Prompt()),
           Dialogs(aFixture.Help())
     {
         InitCrypto(aFixture.DataPath());
@@ -47,9 +48,11 @@ struct TMainGallery
         if (Users.NumUsers() == 0 && Users.AddUser(Administrator, QStringLiteral("Gallery#2024")))
             Users.SetUser(0, QStringLiteral("User_Name"), QStringLiteral("jsmith"));
         Users.Logon(0, QStringLiteral("Gallery#2024"));
-        const QString folder = aFixture.Files().GetProjectVersionPath(QStringLiteral("Harbour"), QStringLiteral("01_00_00"));
+        const QString folder =
+            aFixture.Files().GetProjectVersionPath(QStringLiteral("Harbour"), QStringLiteral("01_00_00"));
         QDir().mkpath(folder);
-        const QString file = aFixture.Files().GetProjectFileName(QStringLiteral("Harbour"), QStringLiteral("01_00_00"));
+        const QString file =
+            aFixture.Files().GetProjectFileName(QStringLiteral("Harbour"), QStringLiteral("01_00_00"));
         QFile out(file);
         if (out.open(QIODevice::WriteOnly))
             out.write(GetNewProjectXML(QStringLiteral("Harbour"), QStringLiteral("01_00_00")).toLatin1());
@@ -108,8 +111,13 @@ QELT_GALLERY_WINDOW("main_window", [](qelttest::TGalleryFixture &f) -> std::uniq
 struct TPanelOpenGallery
 {
     explicit TPanelOpenGallery(qelttest::TGalleryFixture &aFixture)
-        : Main(aFixture), Deps{aFixture.Files(), aFixture.Prompt(), Status, Reports, [] { return QStringLiteral("Harbour"); },
-                               [] { return qelttest::TGalleryFixture::Now(); }}
+        : Main(aFixture),
+          Deps{aFixture.Files(),
+               aFixture.Prompt(),
+               Status,
+               Reports,
+               [] { return QStringLiteral("Harbour"); },
+               [] { return qelttest::TGalleryFixture::Now(); }}
     {
         Main.Project.UseForPanelFileNames();
         Main.Project.NewPanel(WXLC, QStringLiteral("Terminal A"));
@@ -129,12 +137,13 @@ struct TPanelOpenGallery
 
 // The window over the open "Terminal A", its inspector docked under the tree; with aSubNode, that
 // sub-node of the panel is the one picked (the panel opens for it, its facia page on show).
-std::unique_ptr<TFormQELT> PanelOpenWindow(qelttest::TGalleryFixture &f, TPanelOpenGallery &g, TFormObjectInspector *&aInspector,
-                                           int aSubNode = 0)
+std::unique_ptr<TFormQELT> PanelOpenWindow(qelttest::TGalleryFixture &f, TPanelOpenGallery &g,
+                                           TFormObjectInspector *&aInspector, int aSubNode = 0)
 {
     TMainWindowModel &model = *g.Main.Model;
     auto window = std::make_unique<TFormQELT>(model);
-    auto *inspector = new TFormObjectInspector(f.Help(), f.Prompt(), TInspectorServices{}, window->InspectorDock());
+    auto *inspector =
+        new TFormObjectInspector(f.Help(), f.Prompt(), TInspectorServices{}, window->InspectorDock());
     window->InspectorDock()->layout()->addWidget(inspector);
     window->InspectorDock()->show();
     g.View = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = model,
@@ -242,10 +251,13 @@ std::unique_ptr<QWidget> KAVPageTab(qelttest::TGalleryFixture &f, const char *aT
     return window;
 }
 
-QELT_GALLERY_WINDOW("main_window_kav_panel", [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsNRVPanel"); });
-QELT_GALLERY_WINDOW("main_window_kav_nacs", [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVNACs"); });
+QELT_GALLERY_WINDOW("main_window_kav_panel",
+                    [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsNRVPanel"); });
+QELT_GALLERY_WINDOW("main_window_kav_nacs",
+                    [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVNACs"); });
 QELT_GALLERY_WINDOW("main_window_kav_cms", [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVCMS"); });
-QELT_GALLERY_WINDOW("main_window_kav_devices", [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVDevices"); });
+QELT_GALLERY_WINDOW("main_window_kav_devices",
+                    [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVDevices"); });
 QELT_GALLERY_WINDOW("main_window_kav_annunciators",
                     [](qelttest::TGalleryFixture &f) { return KAVPageTab(f, "tsKAVAnnunciators"); });
 

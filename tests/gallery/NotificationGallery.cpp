@@ -72,12 +72,13 @@ QELT_GALLERY_WINDOW("event_notification_flagged", [](qelttest::TGalleryFixture &
     return form;
 });
 
-QELT_GALLERY_WINDOW("event_notification_ip_selector", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
-    auto form = Grid(f, 6);
-    form->resize(668, 200);
-    form->Model().SelectCell(3, 1);
-    return form;
-});
+QELT_GALLERY_WINDOW("event_notification_ip_selector",
+                    [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+                        auto form = Grid(f, 6);
+                        form->resize(668, 200);
+                        form->Model().SelectCell(3, 1);
+                        return form;
+                    });
 
 QELT_GALLERY_WINDOW("coder_frame", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
     auto host = std::make_unique<QWidget>();
@@ -94,16 +95,18 @@ QELT_GALLERY_WINDOW("coder_frame", [](qelttest::TGalleryFixture &f) -> std::uniq
     return host;
 });
 
-QELT_GALLERY_WINDOW("notification_multiselect_zones", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
-    TKAVPanel *panel = GalleryPanel(f);
-    if (!panel)
-        return std::make_unique<QWidget>();
-    TNotificationList zone2 = ZoneRows(panel, 2);
-    if (!zone2.isEmpty())
-        zone2.first()->SetCID(QStringLiteral("111"));
-    auto form = std::make_unique<TFormEvNotificationMultiSelect>(*panel, TRelationListType::rltZone, Owner, NoHelp(f),
-                                                                 f.Prompt());
-    form->SelectItem(0);
-    form->SelectItem(1);
-    return form;
-});
+QELT_GALLERY_WINDOW("notification_multiselect_zones",
+                    [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
+                        TKAVPanel *panel = GalleryPanel(f);
+                        if (!panel)
+                            return std::make_unique<QWidget>();
+                        TNotificationList zone2 = ZoneRows(panel, 2);
+                        if (!zone2.isEmpty())
+                            zone2.first()->SetCID(QStringLiteral("111"));
+                        auto form =
+                            std::make_unique<TFormEvNotificationMultiSelect>(*panel, TRelationListType::rltZone,
+                                                                             Owner, NoHelp(f), f.Prompt());
+                        form->SelectItem(0);
+                        form->SelectItem(1);
+                        return form;
+                    });

@@ -33,9 +33,13 @@ const QString kProject = QStringLiteral("Gallery");
 struct TProjectGallery
 {
     explicit TProjectGallery(qelttest::TGalleryFixture &aFixture)
-        : Files(aFixture.Files()), Settings(KAV_NRV, aFixture.DataPath() + QStringLiteral("/ProjectSettings.ini")),
-          Project(Files, Settings, aFixture.Prompt()), Users(Files, aFixture.Prompt()), Store(Files),
-          Templates(Files), Logon(aFixture.Help())
+        : Files(aFixture.Files()),
+          Settings(KAV_NRV, aFixture.DataPath() + QStringLiteral("/ProjectSettings.ini")),
+          Project(Files, Settings, aFixture.Prompt()),
+          Users(Files, aFixture.Prompt()),
+          Store(Files),
+          Templates(Files),
+          Logon(aFixture.Help())
     {
         InitCrypto(aFixture.DataPath());
         Project.OpenActivity(Files.ActivityFileName());
@@ -93,9 +97,8 @@ TProjectGallery &Gallery(qelttest::TGalleryFixture &aFixture)
 std::unique_ptr<QWidget> Manager(qelttest::TGalleryFixture &f, TFormOperation aOperation)
 {
     TProjectGallery &g = Gallery(f);
-    auto &model = f.Keep(std::make_unique<TProjectManagerModel>(
-        TProjectManagerEnvironment{g.Store, g.Users, g.Project, f.Prompt(), g.Dialogs, nullptr,
-                                   &qelttest::TGalleryFixture::Now, {}, {}}));
+    auto &model = f.Keep(std::make_unique<TProjectManagerModel>(TProjectManagerEnvironment{
+        g.Store, g.Users, g.Project, f.Prompt(), g.Dialogs, nullptr, &qelttest::TGalleryFixture::Now, {}, {}}));
     model.SetOperation(aOperation);
     model.ShowUserAssociation(aOperation == foAll);
     auto window = std::make_unique<TFormProject>(model, f.Help());
@@ -126,10 +129,10 @@ struct TPopupGallery
                                        .Dialogs = g.Logon,
                                        .Prompt = f.Prompt(),
                                        .MakeSession = false}),
-          Dialogs(f.Help()), Menu({Model, g.Files, g.Project, g.Users, f.Prompt(), Dialogs, Current, ExportAll}),
+          Dialogs(f.Help()),
+          Menu({Model, g.Files, g.Project, g.Users, f.Prompt(), Dialogs, Current, ExportAll}),
           Window(std::make_unique<TFormQELT>(Model))
-    {
-    }
+    {}
     ~TPopupGallery() { Window.reset(); }
     TMainWindowModel Model;
     TProjectMenuDialogs Dialogs;

@@ -101,8 +101,8 @@ std::unique_ptr<QWidget> KAVPanelReportPreview(qelttest::TGalleryFixture &f)
     const char *detector = "/KAVPanel/Devices/Loops/Loop[@Num='1']/Detectors/Detector[@Address='2']";
     const char *module = "/KAVPanel/Devices/Loops/Loop[@Num='1']/Modules/Module[@Address='201']";
     if (!SetAttribute(*g.Panel, detector, "Zone", "1") || !SetAttribute(*g.Panel, detector, "CorrelationIN1", "1")
-        || !SetAttribute(*g.Panel, module, "CorrelationOUT", "1") || !SetAttribute(*g.Panel, "/KAVPanel/Comment", "Comment",
-                                                                                   "North quay warehouses, ground floor.")
+        || !SetAttribute(*g.Panel, module, "CorrelationOUT", "1")
+        || !SetAttribute(*g.Panel, "/KAVPanel/Comment", "Comment", "North quay warehouses, ground floor.")
         || !g.Panel->SavePanel())
         return {};
     auto &registry = f.Keep(std::make_unique<TReportRegistry>(

@@ -58,7 +58,8 @@ std::unique_ptr<QWidget> StatusAfterError(qelttest::TGalleryFixture &f)
     // The request refused is sent again and answered: the read goes on, after the picture, to its end.
     rig->Prompt.Answers.push_back(TPromptAnswer::paNo);
     rig->Commands->btnReadFromPanelClick();
-    if (!GalleryReached([&] { return rig->Session->StatusLog().ErrorCount() > 0; }, "the panel's refusal in the log"))
+    if (!GalleryReached([&] { return rig->Session->StatusLog().ErrorCount() > 0; },
+                        "the panel's refusal in the log"))
         return {};
     return std::make_unique<TCommStatusForm>(rig->Session->StatusLog());
 }
@@ -96,7 +97,8 @@ std::unique_ptr<QWidget> PleaseWaitBox(qelttest::TGalleryFixture &f)
 }
 
 // aWriteHint: the pointer rests on "Write to panel", so the level 2 password hint shows.
-std::unique_ptr<QWidget> CommunicationPage(qelttest::TGalleryFixture &f, TConnectionType aMethod, bool aWriteHint = false)
+std::unique_ptr<QWidget> CommunicationPage(qelttest::TGalleryFixture &f, TConnectionType aMethod,
+                                           bool aWriteHint = false)
 {
     auto &rig = f.Keep(std::make_unique<TSessionRig>());
     if (!rig.Ready())
@@ -113,7 +115,8 @@ std::unique_ptr<QWidget> ValidationReport(qelttest::TGalleryFixture &f)
 {
     auto &rig = f.Keep(std::make_unique<TSessionRig>(true, 4, 2));
     QString error;
-    if (!rig.Ready() || !WriteTransformFiles(rig.World.Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error))
+    if (!rig.Ready()
+        || !WriteTransformFiles(rig.World.Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error))
         return {};
     TKAVPanel &panel = *rig.Configured;
     panel.GetDevice(1, 1)->SetCorrelation_IN1(QStringLiteral("5"));
@@ -146,6 +149,7 @@ QELT_GALLERY_WINDOW("comm_status_mid_read", StatusMidRead);
 QELT_GALLERY_WINDOW("comm_status_after_error", StatusAfterError);
 QELT_GALLERY_WINDOW("please_wait_box", PleaseWaitBox);
 QELT_GALLERY_WINDOW("comm_page_modem", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctModem); });
-QELT_GALLERY_WINDOW("comm_page_serial", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctComPort, true); });
+QELT_GALLERY_WINDOW("comm_page_serial",
+                    [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctComPort, true); });
 QELT_GALLERY_WINDOW("comm_page_tcpip", [](qelttest::TGalleryFixture &f) { return CommunicationPage(f, ctTcpIp); });
 QELT_GALLERY_WINDOW("validation_report", ValidationReport);

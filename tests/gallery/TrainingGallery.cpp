@@ -56,13 +56,12 @@ TEditorParts &Editor(qelttest::TGalleryFixture &f)
 {
     auto &parts = f.Keep(std::make_unique<TEditorParts>());
     parts.Training.OpenMacro(WriteTour(f));
-    parts.Editor = std::make_unique<TRecordMacroModel>(
-        TRecordMacroDeps{.Training = parts.Training,
-                         .Prompt = f.Prompt(),
-                         .SoundFolder = f.Files().SoundFolder(),
-                         .PickSoundFile = {},
-                         .ChooseCommand = {},
-                         .Narrator = &parts.Narrator});
+    parts.Editor = std::make_unique<TRecordMacroModel>(TRecordMacroDeps{.Training = parts.Training,
+                                                                        .Prompt = f.Prompt(),
+                                                                        .SoundFolder = f.Files().SoundFolder(),
+                                                                        .PickSoundFile = {},
+                                                                        .ChooseCommand = {},
+                                                                        .Narrator = &parts.Narrator});
     parts.Editor->LoadMacro();
     return parts;
 }

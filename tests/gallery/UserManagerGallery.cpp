@@ -19,9 +19,16 @@ struct TUserGallery
 {
     explicit TUserGallery(qelttest::TGalleryFixture &f)
         : Settings(KAV_NRV, f.DataPath() + QStringLiteral("/UserManagerSettings.ini")),
-          Project(f.Files(), Settings, f.Prompt()), Users(f.Files(), f.Prompt()), Store(f.Files()),
-          Env{.Files = f.Files(), .Users = Users, .Project = Project, .Settings = Settings, .Prompt = f.Prompt(),
-              .Help = f.Help(), .ProgramFolder = QDir::homePath()}
+          Project(f.Files(), Settings, f.Prompt()),
+          Users(f.Files(), f.Prompt()),
+          Store(f.Files()),
+          Env{.Files = f.Files(),
+              .Users = Users,
+              .Project = Project,
+              .Settings = Settings,
+              .Prompt = f.Prompt(),
+              .Help = f.Help(),
+              .ProgramFolder = QDir::homePath()}
     {
         InitCrypto(f.DataPath());
         Project.OpenActivity(f.Files().ActivityFileName());
@@ -31,8 +38,8 @@ struct TUserGallery
             TAuthority Role;
             const char *Name, *First, *Last;
         } people[] = {{Administrator, "jsmith", "John", "Smith"}, {Owner, "mgarcia", "Maria", "Garcia"},
-                      {Editor, "tnguyen", "Thanh", "Nguyen"},      {auOperator, "abrown", "Alice", "Brown"},
-                      {Visitor, "okim", "Oliver", "Kim"},          {Editor, "rpatel", "Ravi", "Patel"}};
+                      {Editor, "tnguyen", "Thanh", "Nguyen"},     {auOperator, "abrown", "Alice", "Brown"},
+                      {Visitor, "okim", "Oliver", "Kim"},         {Editor, "rpatel", "Ravi", "Patel"}};
         if (Users.NumUsers() == 0) {
             Users.AddUser(Administrator, QStringLiteral("Gallery#2024"));
             Users.Logon(0, QStringLiteral("Gallery#2024"));
@@ -46,7 +53,8 @@ struct TUserGallery
         }
         Users.Logon(0, QStringLiteral("Gallery#2024"));
         for (const char *project : {"Harbour_Front", "North_Campus", "Riverside_Mall", "Station_Square"})
-            QDir().mkpath(f.Files().GetProjectVersionPath(QString::fromLatin1(project), QStringLiteral("01_00_00")));
+            QDir().mkpath(
+                f.Files().GetProjectVersionPath(QString::fromLatin1(project), QStringLiteral("01_00_00")));
         Users.AddUserProj(0, QStringLiteral("Harbour_Front"));
         Users.AddUserProj(0, QStringLiteral("North_Campus"));
     }
@@ -89,8 +97,9 @@ QELT_GALLERY_WINDOW("assign_projects", [](qelttest::TGalleryFixture &f) -> std::
 
 QELT_GALLERY_WINDOW("project_export", [](qelttest::TGalleryFixture &f) -> std::unique_ptr<QWidget> {
     TUserGallery &g = Gallery(f);
-    auto &model = f.Keep(std::make_unique<TExportModel>(g.Store, g.Users, f.Prompt(),
-                                                        TExportEnvironment{.ProgramFolder = QStringLiteral("/home/installer")}));
+    auto &model = f.Keep(
+        std::make_unique<TExportModel>(g.Store, g.Users, f.Prompt(),
+                                       TExportEnvironment{.ProgramFolder = QStringLiteral("/home/installer")}));
     auto window = std::make_unique<TFormExport>(model);
     model.SelectProject(1);
     return window;

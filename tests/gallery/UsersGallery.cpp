@@ -37,10 +37,10 @@ struct TLogonGallery
             Users->SetUser(0, QStringLiteral("First_Name"), QStringLiteral("John"));
         }
         Users->Logon(0, QStringLiteral("Gallery#2024"));
-        Context = std::make_unique<TLogonContext>(TLogonContext{*Users, Settings, Project, aFixture.Files(),
-                                                                aFixture.Prompt(), &qelttest::TGalleryFixture::Now,
-                                                                QStringLiteral("jsmith"),
-                                                                qelttest::SourceDir() + QStringLiteral("/pictures")});
+        Context = std::make_unique<TLogonContext>(
+            TLogonContext{*Users, Settings, Project, aFixture.Files(), aFixture.Prompt(),
+                          &qelttest::TGalleryFixture::Now, QStringLiteral("jsmith"),
+                          qelttest::SourceDir() + QStringLiteral("/pictures")});
     }
 
     TRegIniObj Settings;

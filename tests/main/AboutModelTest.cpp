@@ -16,8 +16,14 @@ TEST(AboutModel, VersionText)
     {
         const char *FileVersion;
         const char *Expected;
-    } cases[] = {{"4.30.1.0", "4.30.01"}, {"4.30.0.0", "4.3"},   {"10.2.3.4", "10.02.03"}, {"4.150.2.0", "4.99.02"},
-                 {"4.12.0.0", "4.12"},    {"1.0.0.0", "1.0"},    {"4", "4.0"},             {"x.y", "0.00.00"}};
+    } cases[] = {{"4.30.1.0", "4.30.01"},
+                 {"4.30.0.0", "4.3"},
+                 {"10.2.3.4", "10.02.03"},
+                 {"4.150.2.0", "4.99.02"},
+                 {"4.12.0.0", "4.12"},
+                 {"1.0.0.0", "1.0"},
+                 {"4", "4.0"},
+                 {"x.y", "0.00.00"}};
     for (const auto &c : cases)
         EXPECT_EQ(TAboutModel::VersionNumber(c.FileVersion), c.Expected) << c.FileVersion;
     EXPECT_EQ(TAboutModel("4.30.1.0", "/opt/QYX-TOLC.EXE").VersionText(), "Version: 4.30.01");

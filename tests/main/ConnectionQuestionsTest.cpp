@@ -103,7 +103,8 @@ TEST(ConnectionQuestions, ACancelAnswersTheAddressQuestionAndStopsTheWrite)
     EXPECT_EQ(rig.Configured->GetPropTCPIP()->GetIP1(), 127) << "the address was not taken";
     EXPECT_TRUE(OpenBoxes().isEmpty()) << Shown().toStdString();
     const QString log = rig.Session->StatusLog().Texts().join('\n');
-    EXPECT_TRUE(log.endsWith(QStringLiteral("\nWrite to panel stopped.\nNo block was written."))) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("\nWrite to panel stopped.\nNo block was written.")))
+        << log.toStdString();
 }
 
 // A port that takes the connection and never answers: the time-outs and the end of the attempt in
@@ -116,14 +117,17 @@ TEST(ConnectionQuestions, ASilentPanelEndsInTheTimeOutShownInTheStatusWindow)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     rig.Configured->GetPropTCPIP()->SetTCP_IP_Port(silent.serverPort());
     rig.Control->Connect_Disconnect();
-    ASSERT_TRUE(WaitFor([&] { return rig.Control->Controls().StatusText.startsWith(QStringLiteral("Trying To Initialize")); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return rig.Control->Controls().StatusText.startsWith(QStringLiteral("Trying To Initialize")); }));
     EXPECT_TRUE(rig.Session->StatusLog().Visible());
     EXPECT_EQ(rig.Session->StatusLog().MultiButton(), TMultiButton::mbCancel);
     ASSERT_TRUE(WaitFor([&] { return rig.State() == ctDisconnected; }, kGuardMs)) << rig.Trace().toStdString();
     DrainEvents();
     const TKAVCommStatusLog &log = rig.Session->StatusLog();
-    EXPECT_TRUE(log.Contains(QStringLiteral("(INFO) Communication Time Out\rCheck your connection."))) << rig.Trace().toStdString();
-    EXPECT_TRUE(log.Contains(QStringLiteral("Retry Failed and Communications Were Aborted"))) << rig.Trace().toStdString();
+    EXPECT_TRUE(log.Contains(QStringLiteral("(INFO) Communication Time Out\rCheck your connection.")))
+        << rig.Trace().toStdString();
+    EXPECT_TRUE(log.Contains(QStringLiteral("Retry Failed and Communications Were Aborted")))
+        << rig.Trace().toStdString();
     EXPECT_TRUE(log.Visible());
     EXPECT_FALSE(rig.Control->Controls().StatusText.startsWith(QStringLiteral("Trying")));
     EXPECT_TRUE(rig.Control->Controls().ConnectEnabled);

@@ -85,7 +85,8 @@ protected:
             Server = std::make_unique<sim::TPanelServer>(Sim, sim::TTransport::Pty);
             QString error;
             ASSERT_TRUE(Server->Start(error)) << error.toStdString();
-            QSettings(PortsFile, QSettings::IniFormat).setValue(QStringLiteral("ComPorts/COM1"), Server->DevicePath());
+            QSettings(PortsFile, QSettings::IniFormat)
+                .setValue(QStringLiteral("ComPorts/COM1"), Server->DevicePath());
         }
         TConvLinkEnvironment env;
         env.PostMessage = [this](int aMsg) { Window->Messages().Post(aMsg); };
@@ -294,7 +295,8 @@ TEST_F(ConvLinkEventsTest, AMissingCopyOnNoLeavesThePanelAsReadAndSaysSo)
     Prompt.Answers = {TPromptAnswer::paNo};
     Prompt.AnswerOpen();
     ASSERT_TRUE(WaitFor([&] { return !Prompt.Errors.isEmpty(); }));
-    EXPECT_TRUE(Prompt.Errors.first().contains(Orig(QStringLiteral("Gone")))) << Prompt.Errors.first().toStdString();
+    EXPECT_TRUE(Prompt.Errors.first().contains(Orig(QStringLiteral("Gone"))))
+        << Prompt.Errors.first().toStdString();
     auto &open = dynamic_cast<TConvLinkPanel &>(*Window->Panel());
     EXPECT_EQ(open.Value(G::IDCZone, 2, QStringLiteral("Description")).trimmed(), QString());
 }
@@ -356,8 +358,7 @@ TEST_F(ConvLinkEventsTest, StatusReadShowsTheReportAndUnbindsTheUpload)
     ASSERT_TRUE(WaitFor([&] { return Calls.contains(QStringLiteral("status report")); }, kGuardMs))
         << Comm->Lines().join('\n').toStdString();
     EXPECT_FALSE(Link->OnUpLoad);
-    EXPECT_EQ(Calls.mid(Calls.indexOf("status report") - 1),
-              (QStringList{"hide", "status report", "show"}));
+    EXPECT_EQ(Calls.mid(Calls.indexOf("status report") - 1), (QStringList{"hide", "status report", "show"}));
 }
 
 // Hang Up without a call: the light goes off, nothing fails. The hidden entries leave the light.
@@ -402,7 +403,9 @@ TEST_F(ConvLinkEventsTest, TheWindowsMenusAndTheModemPopupRunTheCommands)
     config.StatusBytes[0] = 0x01; // zone 1 in alarm
     MakeLink(true, config, false);
     UseSerialLine();
-    Link->OnUpdateStatus = [this](TConvLinkStatus *) { Window->Messages().Post(FormQELTMessages::WM_CONV_STATUS_UPDATE); };
+    Link->OnUpdateStatus = [this](TConvLinkStatus *) {
+        Window->Messages().Post(FormQELTMessages::WM_CONV_STATUS_UPDATE);
+    };
     TFormQELT form(*Window);
     TConvCommunicationUi ui(form, {.ComPort = ComPort,
                                    .Settings = Settings,
@@ -471,8 +474,8 @@ TEST(ConvCommunicationMenuTest, EntriesCodesAndHiddenOnes)
         if (item.Filter == TDialerFilter::DeviceStatus)
             devices << QString::number(item.FilterValue);
         // Only the status, history, write, read and passcode entries start the modem light.
-        EXPECT_EQ(item.Light == TModemLight::On, item.Visible && item.Action != TDialerAction::Settings
-                                                     && item.Action != TDialerAction::HangUp)
+        EXPECT_EQ(item.Light == TModemLight::On,
+                  item.Visible && item.Action != TDialerAction::Settings && item.Action != TDialerAction::HangUp)
             << item.Item;
     }
     EXPECT_EQ(hidden, (QStringList{"mnuReadAddrAnalogSystemStatus", "mnuSensitivityAll", "mnuSensitivityDirty20",
@@ -548,7 +551,8 @@ TEST_F(StatusFaciaTest, ConventionalRules)
         TStatusFacia facia(KAV_QYX);
         facia.SetPanelType(c.Type);
         const bool plm = c.Type >= QYXA;
-        facia.UpdateConvFacia(status, TProjectTreeModel::ZoneCount(c.Type), TProjectTreeModel::NACCount(c.Type), plm);
+        facia.UpdateConvFacia(status, TProjectTreeModel::ZoneCount(c.Type), TProjectTreeModel::NACCount(c.Type),
+                              plm);
         const auto look = facia.Look(c.Led, c.Index);
         ASSERT_TRUE(look && look->Colour);
         EXPECT_EQ(*look->Colour, c.Colour);
@@ -573,8 +577,8 @@ TEST_F(StatusFaciaTest, AddressableWordAndItsEditionLeds)
     TStatusFacia nrv(KAV_NRV);
     nrv.SetPanelType(WXLA);
     nrv.UpdateKAVFacia(0x80CF); // Trouble, Alarm, service detector, bits 0 to 3
-    for (TFaciaTable t : {LEDKAVMonitor, LEDKAVReset, LEDKAVPanelSilence, LEDKAVDrill, LEDTrouble,
-                          LEDKAVServiceDetector})
+    for (TFaciaTable t :
+         {LEDKAVMonitor, LEDKAVReset, LEDKAVPanelSilence, LEDKAVDrill, LEDTrouble, LEDKAVServiceDetector})
         EXPECT_EQ(nrv.Look(t), (TLedLook{true, FaciaColour::Yellow}));
     EXPECT_EQ(nrv.Look(LEDAlarm), (TLedLook{true, FaciaColour::Red}));
     EXPECT_EQ(nrv.Look(LEDPower), (TLedLook{true, FaciaColour::Grey}));

@@ -93,20 +93,21 @@ protected:
         env.Prompt = &fPrompt;
         fGlobals = std::make_unique<TQELTStartup>(env);
         fLogon = std::make_unique<TFormLogonDialogs>(THelpAddress(*KAVFiles, qelttest::HelpDir()));
-        fModel = std::make_unique<TMainWindowModel>(TMainWindowEnvironment{.Channel = CurrentChannel,
-                                                                           .Files = *KAVFiles,
-                                                                           .Settings = *RegIniObj,
-                                                                           .Project = *PropProject,
-                                                                           .Users = *Users,
-                                                                           .Dialogs = *fLogon,
-                                                                           .Prompt = fPrompt,
-                                                                           .CorruptUser = fGlobals->CorruptUser(),
-                                                                           .Devices = DefaultDevices,
-                                                                           .ComPort = PropComPort,
-                                                                           .SettingsFile = env.SettingsFile,
-                                                                           .DataFolder = AppFolder,
-                                                                           .LinkTimers = fClock.Timers(),
-                                                                           .AwaitStartup = [this] { fGlobals->Complete(); }});
+        fModel = std::make_unique<TMainWindowModel>(
+            TMainWindowEnvironment{.Channel = CurrentChannel,
+                                   .Files = *KAVFiles,
+                                   .Settings = *RegIniObj,
+                                   .Project = *PropProject,
+                                   .Users = *Users,
+                                   .Dialogs = *fLogon,
+                                   .Prompt = fPrompt,
+                                   .CorruptUser = fGlobals->CorruptUser(),
+                                   .Devices = DefaultDevices,
+                                   .ComPort = PropComPort,
+                                   .SettingsFile = env.SettingsFile,
+                                   .DataFolder = AppFolder,
+                                   .LinkTimers = fClock.Timers(),
+                                   .AwaitStartup = [this] { fGlobals->Complete(); }});
         fDialogs.On("FormNewUser", AddAdministrator);
         fWindow = std::make_unique<TFormQELT>(*fModel);
         ASSERT_TRUE(fModel->Start());
@@ -134,8 +135,8 @@ protected:
         ASSERT_TRUE(PropProject->NewPanel(WXLC, "Lobby")) << PropProject->LastError().toStdString();
         WriteStoredDiagnostics();
 
-        fDeps = std::make_unique<TPanelDeps>(TPanelDeps{*KAVFiles, fPrompt, fStatus, fReports,
-                                                        [] { return QStringLiteral("Alpha"); }});
+        fDeps = std::make_unique<TPanelDeps>(
+            TPanelDeps{*KAVFiles, fPrompt, fStatus, fReports, [] { return QStringLiteral("Alpha"); }});
         fView = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = *fModel,
                                                                       .Project = *PropProject,
                                                                       .Files = *KAVFiles,
@@ -146,9 +147,12 @@ protected:
                                                                       .Notice = DisplayMsg,
                                                                       .Devices = DefaultDevices});
         BindPanelView(*fWindow, *fView);
-        fCommands = std::make_unique<TSessionCommands>(
-            *fModel, TSessionCommandsEnv{.Files = *KAVFiles, .Settings = *RegIniObj, .Project = *PropProject,
-                                         .Prompt = fPrompt, .View = fView.get(), .Devices = DefaultDevices});
+        fCommands = std::make_unique<TSessionCommands>(*fModel, TSessionCommandsEnv{.Files = *KAVFiles,
+                                                                                    .Settings = *RegIniObj,
+                                                                                    .Project = *PropProject,
+                                                                                    .Prompt = fPrompt,
+                                                                                    .View = fView.get(),
+                                                                                    .Devices = DefaultDevices});
         BindSessionCommands(*fWindow, *fCommands, nullptr);
         fDiagnostics = std::make_unique<TDiagnosticsCommand>(*fWindow, *fCommands, *fView, *KAVFiles, *RegIniObj,
                                                              AppFolder, nullptr);
@@ -198,15 +202,18 @@ protected:
     void WriteStoredDiagnostics()
     {
         QString loopStatus = GetEmptyLoopStatusXML();
-        loopStatus.replace(QStringLiteral("DateTime=\"N/A\" B1=\"0\""), QStringLiteral("DateTime=\"45010.5\" B1=\"64\""));
+        loopStatus.replace(QStringLiteral("DateTime=\"N/A\" B1=\"0\""),
+                           QStringLiteral("DateTime=\"45010.5\" B1=\"64\""));
         loopStatus.replace(QStringLiteral("B16=\"0\""), QStringLiteral("B16=\"64\""));
         qelttest::WriteWholeFile(KAVFiles->GetDiagLoopStatusFileName("Lobby"), loopStatus.toLatin1());
-        QByteArray analog = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<AnalogStatus LastUpdate=\"45010.5\">";
+        QByteArray analog =
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<AnalogStatus LastUpdate=\"45010.5\">";
         for (int i = 0; i < 3; ++i)
-            analog += QStringLiteral("<AnalogStatusItem DateTime=\"%1\" AC=\"%2\" BV=\"2700\" CC=\"15\" GI=\"0\"/>")
-                          .arg(45010.5 - i * 0.01)
-                          .arg(12000 - i * 100)
-                          .toLatin1();
+            analog +=
+                QStringLiteral("<AnalogStatusItem DateTime=\"%1\" AC=\"%2\" BV=\"2700\" CC=\"15\" GI=\"0\"/>")
+                    .arg(45010.5 - i * 0.01)
+                    .arg(12000 - i * 100)
+                    .toLatin1();
         analog += "</AnalogStatus>";
         qelttest::WriteWholeFile(KAVFiles->GetDiagAnalogStatusFileName("Lobby"), analog);
     }
@@ -318,8 +325,10 @@ TEST_F(DiagnosticsCommandTest, AnalogStatusArrivesWhileConnected)
         interval = Manager().PanelStatusTimer().Interval();
         // The poll keeps the pace of the clock, which a busy machine slows (its 6 s may take far
         // longer in real time): the bound is a guard against a poll that never comes.
-        EXPECT_TRUE(WaitFor([&] { return AnalogRequests() > 0 && int(p.AnalogSeries()[0].Y.size()) > before; }, 180000))
-            << Commands().toStdString() << "\n" << fModel->Session()->StatusLog().Texts().join('\n').toStdString()
+        EXPECT_TRUE(
+            WaitFor([&] { return AnalogRequests() > 0 && int(p.AnalogSeries()[0].Y.size()) > before; }, 180000))
+            << Commands().toStdString() << "\n"
+            << fModel->Session()->StatusLog().Texts().join('\n').toStdString()
             << (fPrompt.Informed + fPrompt.Warned + fPrompt.Errors).join('|').toStdString();
         after = int(p.AnalogSeries()[0].Y.size());
         form.Click("btnConnect"); // disconnect

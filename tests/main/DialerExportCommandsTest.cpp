@@ -31,7 +31,9 @@ protected:
             TIPReceiverType Receiver;
             TReceiverType Type;
             const char *ID;
-        } accounts[] = {{rtVorndal, Active, "1234"}, {rtVorndal, Active, "FFFF"}, {rtSurGard, Active, "1234"},
+        } accounts[] = {{rtVorndal, Active, "1234"},
+                        {rtVorndal, Active, "FFFF"},
+                        {rtSurGard, Active, "1234"},
                         {rtVorndal, Inactive, "1234"}};
         for (int n = 1; n <= 4; ++n) {
             Panel->GetPropKAVIPDialers(n)->SetIP_Receiver(accounts[n - 1].Receiver);

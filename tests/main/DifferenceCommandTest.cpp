@@ -23,9 +23,10 @@ protected:
         AddPanel("Lobby", WXLB);
         AddPanel("Office", KROB);
         Build();
-        Launchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{
-            Files(), Project, Reports, Windows, Context, Prompt, Window->Messages(), [] { return QStringLiteral("ann"); },
-            [this] { return Window->Panel(); }, [this] { return Window->ActualPanel(); }});
+        Launchers = std::make_unique<TReportLaunchers>(
+            TReportLauncherDeps{Files(), Project, Reports, Windows, Context, Prompt, Window->Messages(),
+                                [] { return QStringLiteral("ann"); }, [this] { return Window->Panel(); },
+                                [this] { return Window->ActualPanel(); }});
         TDifferenceCommandEnv env{.Project = Project, .Prompt = Prompt, .Launchers = *Launchers};
         env.ReadForDifference = [this] {
             Steps << "read";
@@ -45,7 +46,8 @@ protected:
     void MarkRead(const QString &aPanel)
     {
         const TNodeNumbers n = GetNodeNumbers(Node(aPanel));
-        ASSERT_TRUE(Project.SetPanelInfo(n.Region, n.Site, n.Panel, QStringLiteral("Status"), QStringLiteral("Read")));
+        ASSERT_TRUE(
+            Project.SetPanelInfo(n.Region, n.Site, n.Panel, QStringLiteral("Status"), QStringLiteral("Read")));
     }
 
     THeadlessReportWindows Windows;

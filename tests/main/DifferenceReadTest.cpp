@@ -22,7 +22,8 @@ TEST(DifferenceRead, AReadForTheComparisonShowsOnlyRealDifferences)
     TSessionRig rig(true); // the configuration holds the simulated panel's devices
     ASSERT_TRUE(rig.Ready()) << rig.Error.toStdString();
     QString error;
-    ASSERT_TRUE(WriteTransformFiles(rig.World.Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error));
+    ASSERT_TRUE(
+        WriteTransformFiles(rig.World.Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error));
     THeadlessReportWindows windows;
     TReportRegistry registry(windows, TReportContext{rig.World.Files()});
     RegisterReportForms(registry);

@@ -31,7 +31,8 @@ class FaciaForm : public ::testing::Test
 protected:
     FaciaForm()
         : Settings(ZMB, Panels.Folder.DataPath() + QStringLiteral("/Settings.ini")),
-          Project(Panels.Folder.Files(), Settings, Panels.Prompt), Users(Panels.Folder.Files(), Panels.Prompt),
+          Project(Panels.Folder.Files(), Settings, Panels.Prompt),
+          Users(Panels.Folder.Files(), Panels.Prompt),
           Dialogs(THelpAddress(Panels.Folder.Files(), qelttest::HelpDir()))
     {
         Model = std::make_unique<TMainWindowModel>(TMainWindowEnvironment{.Channel = ZMB,

@@ -76,10 +76,7 @@ protected:
         Tree.Select(&AddPanel(aType));
         Facia.ShowPanel(Panel.get());
     }
-    std::optional<int> Selected() const
-    {
-        return Tree.Selected() ? Tree.Selected()->NodeCode() : std::nullopt;
-    }
+    std::optional<int> Selected() const { return Tree.Selected() ? Tree.Selected()->NodeCode() : std::nullopt; }
 
     qelttest::TFaciaPanels Panels;
     TProjectTreeModel Tree;
@@ -116,8 +113,8 @@ TEST_F(FaciaModelTest, ClicksSelectTheirNodesOnEveryPage)
         {KROC, TFaciaClick::Peripherals, 0, 0},    {PLMA, TFaciaClick::Peripherals, 0, 0},
     };
     for (const TCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << EnumName(c.Type).toStdString() << " click " << int(c.Click) << " n "
-                                        << c.Number);
+        SCOPED_TRACE(testing::Message()
+                     << EnumName(c.Type).toStdString() << " click " << int(c.Click) << " n " << c.Number);
         Show(c.Type);
         const int panelCode = TProjectTreeModel::PanelNodeCode(c.Type);
         Facia.Click(c.Click, c.Number);
@@ -223,7 +220,7 @@ TEST(FaciaDrag, AnyEdgeCorrectionPinsThePageAndEndsTheDrag)
         bool Corrected;
     };
     const TCase cases[] = {
-        {{5, 7}, 0, {15, 17}, false},   {{-50, 0}, 0, {0, 10}, true},  {{0, -30}, 0, {10, 0}, true},
+        {{5, 7}, 0, {15, 17}, false},   {{-50, 0}, 0, {0, 10}, true},     {{0, -30}, 0, {10, 0}, true},
         {{600, 0}, 0, {500, 10}, true}, {{400, 0}, 200, {300, 10}, true}, {{0, 500}, 0, {10, 400}, true},
     };
     for (const TCase &c : cases) {

@@ -56,9 +56,9 @@ protected:
                                                                             .Dialogs = fLogon,
                                                                             .Prompt = fPrompt,
                                                                             .MakeSession = false});
-        fMenu = std::make_unique<TProjectMenu>(TProjectMenuEnvironment{*fWindow, fFiles, *fProject, *fUsers, fPrompt,
-                                                                       fDialogs, fCurrent, fExportAll, nullptr,
-                                                                       [this] { return fNow; }});
+        fMenu = std::make_unique<TProjectMenu>(TProjectMenuEnvironment{*fWindow, fFiles, *fProject, *fUsers,
+                                                                       fPrompt, fDialogs, fCurrent, fExportAll,
+                                                                       nullptr, [this] { return fNow; }});
         fHelp = std::make_unique<THelpAddress>(fFiles, fDir.path());
         fCommands = std::make_unique<TUserCommandsEnvironment>(
             TUserCommandsEnvironment{fFiles, *fUsers, *fProject, *fSettings, fPrompt, *fHelp, fOut.path()});

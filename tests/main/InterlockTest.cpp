@@ -30,7 +30,10 @@ protected:
         return static_cast<TPLMPanel *>(Panel.get())->GetPropIDCZone(n);
     }
     TPropBase *NAC(int n) { return Panel->GetPropNACZone(n); }
-    static QString V(TPropBase *aGroup, const char *aProp) { return aGroup->GetPropValue(QString::fromLatin1(aProp)); }
+    static QString V(TPropBase *aGroup, const char *aProp)
+    {
+        return aGroup->GetPropValue(QString::fromLatin1(aProp));
+    }
     static void Set(TPropBase *aGroup, const char *aProp, const char *aValue)
     {
         aGroup->SetPropValue(QString::fromLatin1(aProp), QString::fromLatin1(aValue));

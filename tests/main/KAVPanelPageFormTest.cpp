@@ -111,20 +111,17 @@ TEST_F(PanelOpeningTest, EveryCMSPictureHasItsCaptionAndSelectsItsNode)
         const char *Caption;
         int Node;
     } kParts[] = {
-        {"KAVCMSDialer", "Telco Dialer", 941},
-        {"KAVAccount1", "Telco Account 1", 943},
-        {"KAVAccount2", "Telco Account 2", 944},
-        {"KAVCMSOffPremiseDefaults", "Off-Premises Defaults", 946},
-        {"KAVCMSpathSelection", "CMS Path", 947},
-        {"KAVCMSIPDialer1", "IP Dialer 1", 9421},
-        {"KAVCMSIPDialer8", "IP Dialer 8", 9428},
-        {"KAVCMSOHReceiver1", "IP Account 1", 9451},
+        {"KAVCMSDialer", "Telco Dialer", 941},       {"KAVAccount1", "Telco Account 1", 943},
+        {"KAVAccount2", "Telco Account 2", 944},     {"KAVCMSOffPremiseDefaults", "Off-Premises Defaults", 946},
+        {"KAVCMSpathSelection", "CMS Path", 947},    {"KAVCMSIPDialer1", "IP Dialer 1", 9421},
+        {"KAVCMSIPDialer8", "IP Dialer 8", 9428},    {"KAVCMSOHReceiver1", "IP Account 1", 9451},
         {"KAVCMSOHReceiver8", "IP Account 8", 9458},
     };
     for (const auto &part : kParts) {
         SCOPED_TRACE(part.Part);
         for (const char *kind : {"img", "pnl", "lbl"}) {
-            auto *control = window.findChild<QWidget *>(QString::fromLatin1(kind) + QString::fromLatin1(part.Part));
+            auto *control =
+                window.findChild<QWidget *>(QString::fromLatin1(kind) + QString::fromLatin1(part.Part));
             ASSERT_NE(control, nullptr) << kind;
             EXPECT_TRUE(control->isVisible()) << kind;
             Select(Node("Lobby"));
@@ -174,7 +171,8 @@ TEST_F(PanelOpeningTest, AnOperatorsNACClickPicturesAndEventGrid)
     EXPECT_EQ(kav->currentWidget()->objectName(), "tsKAVNACs");
     EXPECT_EQ(Inspector->Props(), QList<TPropBase *>{panel->GetPropKAVNACZone(2)});
     EXPECT_TRUE(panel->GetPropKAVNACZone(2)->IsDisable("NAC_Class"));
-    QTest::mouseClick(window.findChild<QWidget *>("pnlKAVNAC1"), Qt::LeftButton, Qt::ControlModifier, QPoint(2, 2));
+    QTest::mouseClick(window.findChild<QWidget *>("pnlKAVNAC1"), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(2, 2));
     EXPECT_EQ(Inspector->Props(), (QList<TPropBase *>{panel->GetPropKAVNACZone(2), panel->GetPropKAVNACZone(1)}));
     EXPECT_TRUE(panel->GetPropKAVNACZone(1)->IsDisable("NAC_Class"));
 

@@ -35,7 +35,11 @@ protected:
         return TKAVPanelPage({.Prompt = Prompt,
                               .Role = [this] { return Role; },
                               .Edition = aEdition,
-                              .SaveProjectEntry = [this](const QString &aName) { Entries << aName; return true; },
+                              .SaveProjectEntry =
+                                  [this](const QString &aName) {
+                                      Entries << aName;
+                                      return true;
+                                  },
                               .LogActivity = [this](const QString &aText) { Activity << aText; },
                               .ReopenCompanions = [this](const QString &aName) { Reopened << aName; }});
     }
@@ -58,12 +62,12 @@ TEST(KAVPanelPageClicks, EveryClickSelectsItsNode)
         int Code;
         bool Add;
     } cases[] = {
-        {TKAVClick::Panel, 0, true, 9, false},          {TKAVClick::Contact, 0, true, 90, false},
-        {TKAVClick::Banner, 0, false, 91, false},       {TKAVClick::Zones, 0, true, 93, false},
-        {TKAVClick::Printer, 0, true, 97, true},        {TKAVClick::TelcoDialer, 0, false, 941, false},
-        {TKAVClick::TelcoAccount, 2, true, 944, true},  {TKAVClick::IPDialer, 8, true, 9428, true},
-        {TKAVClick::IPAccount, 1, false, 9451, false},  {TKAVClick::OffPremise, 0, true, 946, true},
-        {TKAVClick::CMSPath, 0, true, 947, true},       {TKAVClick::Annunciator, 5, true, 985, true},
+        {TKAVClick::Panel, 0, true, 9, false},         {TKAVClick::Contact, 0, true, 90, false},
+        {TKAVClick::Banner, 0, false, 91, false},      {TKAVClick::Zones, 0, true, 93, false},
+        {TKAVClick::Printer, 0, true, 97, true},       {TKAVClick::TelcoDialer, 0, false, 941, false},
+        {TKAVClick::TelcoAccount, 2, true, 944, true}, {TKAVClick::IPDialer, 8, true, 9428, true},
+        {TKAVClick::IPAccount, 1, false, 9451, false}, {TKAVClick::OffPremise, 0, true, 946, true},
+        {TKAVClick::CMSPath, 0, true, 947, true},      {TKAVClick::Annunciator, 5, true, 985, true},
     };
     for (const TCase &c : cases) {
         const TFaciaSelect s = KAVClickTarget(c.Click, c.Number, c.Ctrl);
@@ -213,9 +217,13 @@ TEST_F(KAVPanelPageTest, RolesOnTheNACClickAndTheTabs)
     {
         TAuthority Role;
         bool Loops, Groups;
-    } cases[] = {{Administrator, true, true}, {Owner, true, true}, {auOperator, true, false}, {Visitor, false, false}};
+    } cases[] = {{Administrator, true, true},
+                 {Owner, true, true},
+                 {auOperator, true, false},
+                 {Visitor, false, false}};
     for (const TCase &c : cases) {
-        std::unique_ptr<TKAVPanel> panel = World.NewPanel(WXLC, 10, 1, QStringLiteral("R%1").arg(int(c.Role)), Error);
+        std::unique_ptr<TKAVPanel> panel =
+            World.NewPanel(WXLC, 10, 1, QStringLiteral("R%1").arg(int(c.Role)), Error);
         ASSERT_TRUE(panel) << Error.toStdString();
         TKAVPanelPage page = Page(c.Role);
         EXPECT_EQ(page.MayEditLoops(), c.Loops) << c.Role;

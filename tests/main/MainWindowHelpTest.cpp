@@ -25,15 +25,16 @@ protected:
     void SetUp() override
     {
         PanelOpeningTest::SetUp();
-        Keys = std::make_unique<TMainWindowHelp>(TMainWindowHelpEnvironment{
-            .Window = *Window,
-            .Files = Files(),
-            .Help = &Viewer,
-            .PageShown = [this] { return Opening->PageShown(); },
-            .InspectorKeyDown = [this](int aKey, Qt::KeyboardModifiers aShift) {
-                InspectorKeys << QStringLiteral("%1/%2").arg(aKey).arg(int(aShift));
-                return aKey == Qt::Key_Up;
-            }});
+        Keys = std::make_unique<TMainWindowHelp>(
+            TMainWindowHelpEnvironment{.Window = *Window,
+                                       .Files = Files(),
+                                       .Help = &Viewer,
+                                       .PageShown = [this] { return Opening->PageShown(); },
+                                       .InspectorKeyDown =
+                                           [this](int aKey, Qt::KeyboardModifiers aShift) {
+                                               InspectorKeys << QStringLiteral("%1/%2").arg(aKey).arg(int(aShift));
+                                               return aKey == Qt::Key_Up;
+                                           }});
     }
 
     TRecordingHelp Viewer;
@@ -52,10 +53,8 @@ TEST_F(MainWindowHelpTest, F1OpensTheHelpFileAndOtherKeysGoToTheInspector)
         bool Taken;
         const char *Inspector;
     } cases[] = {
-        {Qt::Key_F1, Qt::NoModifier, true, nullptr},
-        {Qt::Key_F1, Qt::ShiftModifier, true, nullptr},
-        {Qt::Key_Up, Qt::NoModifier, true, "up"},
-        {Qt::Key_Tab, Qt::ShiftModifier, false, "tab"},
+        {Qt::Key_F1, Qt::NoModifier, true, nullptr},    {Qt::Key_F1, Qt::ShiftModifier, true, nullptr},
+        {Qt::Key_Up, Qt::NoModifier, true, "up"},       {Qt::Key_Tab, Qt::ShiftModifier, false, "tab"},
         {Qt::Key_F2, Qt::ControlModifier, false, "f2"},
     };
     for (const auto &c : cases) {

@@ -115,7 +115,8 @@ protected:
         QStringList lines;
         const IXMLActivities log = LoadActivities(fDir.filePath(QStringLiteral("data/Activity.XML")));
         for (int i = log->Count() - 1; i >= 0; --i)
-            lines << DecryptWithInstallKey(log->Activity(i)->Get_UserName()) + ": " + log->Activity(i)->Get_Action();
+            lines << DecryptWithInstallKey(log->Activity(i)->Get_UserName()) + ": "
+                         + log->Activity(i)->Get_Action();
         return lines;
     }
 
@@ -248,19 +249,20 @@ protected:
     {
         fGlobals = std::make_unique<TQELTStartup>(Environment(aProgramName));
         fLogon = std::make_unique<TFormLogonDialogs>(THelpAddress(*KAVFiles, qelttest::HelpDir()));
-        fModel = std::make_unique<TMainWindowModel>(TMainWindowEnvironment{.Channel = CurrentChannel,
-                                                                           .Files = *KAVFiles,
-                                                                           .Settings = *RegIniObj,
-                                                                           .Project = *PropProject,
-                                                                           .Users = *Users,
-                                                                           .Dialogs = *fLogon,
-                                                                           .Prompt = fPrompt,
-                                                                           .CorruptUser = fGlobals->CorruptUser(),
-                                                                           .Devices = DefaultDevices,
-                                                                           .ComPort = PropComPort,
-                                                                           .SettingsFile = Environment().SettingsFile,
-                                                                           .DataFolder = AppFolder,
-                                                                           .AwaitStartup = [this] { fGlobals->Complete(); }});
+        fModel = std::make_unique<TMainWindowModel>(
+            TMainWindowEnvironment{.Channel = CurrentChannel,
+                                   .Files = *KAVFiles,
+                                   .Settings = *RegIniObj,
+                                   .Project = *PropProject,
+                                   .Users = *Users,
+                                   .Dialogs = *fLogon,
+                                   .Prompt = fPrompt,
+                                   .CorruptUser = fGlobals->CorruptUser(),
+                                   .Devices = DefaultDevices,
+                                   .ComPort = PropComPort,
+                                   .SettingsFile = Environment().SettingsFile,
+                                   .DataFolder = AppFolder,
+                                   .AwaitStartup = [this] { fGlobals->Complete(); }});
         fModel->SetCommand("mnuManageProject", [this] { ++fProjectManager; });
     }
     void TearDown() override
@@ -398,9 +400,12 @@ TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
                                                                       .Notice = DisplayMsg,
                                                                       .Devices = DefaultDevices});
     BindPanelView(*fWindow, *view);
-    auto commands = std::make_unique<TSessionCommands>(
-        *fModel, TSessionCommandsEnv{.Files = *KAVFiles, .Settings = *RegIniObj, .Project = *PropProject,
-                                     .Prompt = fPrompt, .View = view.get(), .Devices = DefaultDevices});
+    auto commands = std::make_unique<TSessionCommands>(*fModel, TSessionCommandsEnv{.Files = *KAVFiles,
+                                                                                    .Settings = *RegIniObj,
+                                                                                    .Project = *PropProject,
+                                                                                    .Prompt = fPrompt,
+                                                                                    .View = view.get(),
+                                                                                    .Devices = DefaultDevices});
     BindSessionCommands(*fWindow, *commands, nullptr);
     fModel->OnSessionEnding = [&] {
         FreeSessionWindows(*fWindow, *commands);
@@ -467,8 +472,8 @@ TEST_F(MainWindowModelTest, TheCommunicationControlsFollowAConnectFromTheMenu)
     // Tools > Status / Diagnostics: the window over the panel's documents; its Connect button starts
     // the same connection and its caption follows the connection control.
     ASSERT_NE(fModel->DiagnosticPanel(), nullptr);
-    auto diagnostics = std::make_unique<TDiagnosticsCommand>(*fWindow, *commands, *view, *KAVFiles, *RegIniObj, AppFolder,
-                                                             nullptr);
+    auto diagnostics = std::make_unique<TDiagnosticsCommand>(*fWindow, *commands, *view, *KAVFiles, *RegIniObj,
+                                                             AppFolder, nullptr);
     QString caption;
     fDialogs.On("FormDiagnostics", [&](QDialog &d) {
         TFormDriver drive(d);

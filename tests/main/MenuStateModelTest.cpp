@@ -13,9 +13,10 @@ TEST(MenuStateModel, TheEditionComesFromTheProgramName)
     {
         const char *File;
         TChannel Channel;
-    } cases[] = {{"/opt/qelt/QELT", KAV_NRV},     {"/opt/qelt/qyx_tolc", KAV_QYX}, {"WXL-TOLC", KAV_NRV},
-                 {"/usr/bin/QNT-TOLC", KAV_WRT},  {"pvn-tolc", KAV_DRL},          {"ZFR_TOLC", KAV_WRT},
-                 {"/opt/qelt/foo", ZMB},          {"qelt", KAV_NRV}};
+    } cases[] = {{"/opt/qelt/QELT", KAV_NRV}, {"/opt/qelt/qyx_tolc", KAV_QYX},
+                 {"WXL-TOLC", KAV_NRV},       {"/usr/bin/QNT-TOLC", KAV_WRT},
+                 {"pvn-tolc", KAV_DRL},       {"ZFR_TOLC", KAV_WRT},
+                 {"/opt/qelt/foo", ZMB},      {"qelt", KAV_NRV}};
     for (const auto &c : cases)
         EXPECT_EQ(GetChannelFromExeName(c.File), c.Channel) << c.File;
 }
@@ -45,7 +46,8 @@ TEST(MenuStateModel, AddEntriesCaptionsAndTypesByEdition)
         menus.SetPopupAddPanelCaptions();
         const bool addressable = c.Channel >= KAV_QYX;
         for (int tag = 3; tag <= 11; ++tag) {
-            for (const QString &item : {TMenuStateModel::AddPanelItem(tag), TMenuStateModel::PopupAddPanelItem(tag)}) {
+            for (const QString &item :
+                 {TMenuStateModel::AddPanelItem(tag), TMenuStateModel::PopupAddPanelItem(tag)}) {
                 EXPECT_EQ(menus.Visible(item), addressable && (tag == 9 || tag == 11)) << item.toStdString();
                 if (tag >= 6 && tag <= 8) {
                     EXPECT_EQ(menus.Caption(item), c.Tags6to8[tag - 6]);
@@ -82,8 +84,12 @@ TEST(MenuStateModel, ExactlyOneBrandTabInTheAddressableEditions)
     {
         TChannel Channel;
         const char *Tab;
-    } cases[] = {{ZMB, ""}, {QYX, ""}, {KAV_QYX, "tsQYXPanel"}, {KAV_NRV, "tsNRVPanel"},
-                 {KAV_DRL, "tsDRLPanel"}, {KAV_WRT, "tsWRTPanel"}};
+    } cases[] = {{ZMB, ""},
+                 {QYX, ""},
+                 {KAV_QYX, "tsQYXPanel"},
+                 {KAV_NRV, "tsNRVPanel"},
+                 {KAV_DRL, "tsDRLPanel"},
+                 {KAV_WRT, "tsWRTPanel"}};
     for (const auto &c : cases) {
         TMenuStateModel menus(c.Channel);
         for (const char *tab : tabs)
@@ -128,7 +134,8 @@ TEST(MenuStateModel, RoleTableRowByRow)
             menus.SetProjectOpen(true); // a project is open: its rows follow the role
             menus.SetMenusForPanelAndRole(family, TAuthority(role));
             for (const auto &row : rows) {
-                const bool expected = family == TPanelFamily::pfNone ? row.WithoutPanel[role] : row.WithPanel[role];
+                const bool expected =
+                    family == TPanelFamily::pfNone ? row.WithoutPanel[role] : row.WithPanel[role];
                 EXPECT_EQ(menus.Enabled(row.Item), expected)
                     << row.Item << " for " << EnumName(TAuthority(role)).toStdString()
                     << (family == TPanelFamily::pfNone ? " without panel" : " with panel");

@@ -58,10 +58,10 @@ TEST_F(PanelGuardTest, EveryRoadThatFreesOrReplacesAPanelGoesThroughTheRelease)
         {"SetActualPanel(null)", [this] { Window->SetActualPanel(nullptr); }, {"actual"}},
         {"FreePanel", [this] { Window->FreePanel(); }, {"configured"}},
         {"FreeActualMapPanel", [this] { Window->FreeActualMapPanel(); }, {"map"}},
-        {"SaveOpenPanels", [this] { (void)Window->SaveOpenPanels(TAfterSave::Free); },
+        {"SaveOpenPanels",
+         [this] { (void)Window->SaveOpenPanels(TAfterSave::Free); },
          {"configured", "actual", "diagnostic"}},
-        {"FreeAllPanels", [this] { Window->FreeAllPanels(); },
-         {"configured", "actual", "map", "diagnostic"}},
+        {"FreeAllPanels", [this] { Window->FreeAllPanels(); }, {"configured", "actual", "map", "diagnostic"}},
         {"Shutdown", [this] { Window->Shutdown(); }, {"configured", "actual", "diagnostic", "map"}},
     };
     for (const TRoad &road : roads) {

@@ -43,16 +43,17 @@ protected:
     {
         const IXMLKAVPanel root = LoadKAVPanel(aFile);
         QStringList list;
-        TXMLNodeCollection &items = aDetectors ? static_cast<TXMLNodeCollection &>(*KAVLoop(*root, aLoop)->Get_Detectors())
-                                               : static_cast<TXMLNodeCollection &>(*KAVLoop(*root, aLoop)->Get_Modules());
+        TXMLNodeCollection &items =
+            aDetectors ? static_cast<TXMLNodeCollection &>(*KAVLoop(*root, aLoop)->Get_Detectors())
+                       : static_cast<TXMLNodeCollection &>(*KAVLoop(*root, aLoop)->Get_Modules());
         for (int i = 0; i < items.Count(); ++i)
             list << items.ItemNode(i)->AttributeText("Address");
         return list;
     }
     QStringList DiagnosticsFiles(const QString &aName)
     {
-        return {Files().GetDiagLoopStatusFileName(aName),     Files().GetDiagLoopProgressFileName(aName),
-                Files().GetDiagAnalogStatusFileName(aName),   Files().GetDiagMessageCountersFileName(aName),
+        return {Files().GetDiagLoopStatusFileName(aName),    Files().GetDiagLoopProgressFileName(aName),
+                Files().GetDiagAnalogStatusFileName(aName),  Files().GetDiagMessageCountersFileName(aName),
                 Files().GetDiagMappingErrorsFileName(aName), Files().GetDiagDeviceStatusHistory(aName)};
     }
 };

@@ -75,7 +75,8 @@ protected:
         ASSERT_TRUE(World.Valid(error)) << error.toStdString();
         const QString projectFile = Files().GetProjectFileName(QStringLiteral("Sim"), QStringLiteral("01_00_00"));
         Folder = Files().GetProjectVersionPath(QStringLiteral("Sim"), QStringLiteral("01_00_00"));
-        WriteWholeFile(projectFile, GetNewProjectXML(QStringLiteral("Sim"), QStringLiteral("01_00_00")).toLatin1());
+        WriteWholeFile(projectFile,
+                       GetNewProjectXML(QStringLiteral("Sim"), QStringLiteral("01_00_00")).toLatin1());
         Project.UseForPanelFileNames();
         ASSERT_TRUE(Project.OpenProject(projectFile)) << Project.LastError().toStdString();
         Project.SetFolder(Folder);
@@ -136,7 +137,8 @@ protected:
     // A panel entry directly under the project (an unnamed region and site) with its new files.
     void AddPanel(const QString &aName, TPanelType aType)
     {
-        ASSERT_TRUE(Project.AddPanelAsRegion(Project.NumRegion(), aName, aType)) << Project.LastError().toStdString();
+        ASSERT_TRUE(Project.AddPanelAsRegion(Project.NumRegion(), aName, aType))
+            << Project.LastError().toStdString();
         ASSERT_TRUE(Project.NewPanel(aType, aName)) << Project.LastError().toStdString();
     }
     // The tree built from the project (its own selections detached, so nothing opens meanwhile),
@@ -157,10 +159,7 @@ protected:
                 return found;
         return nullptr;
     }
-    TProjectNode *Sub(const QString &aPanel, int aCode)
-    {
-        return FindCode(Node(aPanel), aCode);
-    }
+    TProjectNode *Sub(const QString &aPanel, int aCode) { return FindCode(Node(aPanel), aCode); }
     static TProjectNode *FindCode(TProjectNode *aNode, int aCode)
     {
         if (!aNode || aNode->NodeCode() == aCode)

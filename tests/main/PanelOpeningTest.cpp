@@ -249,7 +249,7 @@ TEST_F(PanelOpeningTest, BadPanelFilesGiveTheirMessageAndLeaveNoPanel)
     const TCase cases[] = {
         {KROA, nullptr, "P1.XML File does not exist!"}, // the panel and its file named
         {PLMC, "<Panel", ""},
-        {QYXF, "<KAVPanel", "is not well-formed XML"}, // the data upgrade reads it first
+        {QYXF, "<KAVPanel", "is not well-formed XML"},  // the data upgrade reads it first
         {ZFRA, nullptr, "P4.XML File does not exist!"}, // an addressable one too
     };
     int n = 0;

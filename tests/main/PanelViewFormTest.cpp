@@ -58,7 +58,8 @@ TEST_F(PanelOpeningTest, ClickingTheTreeShowsThePanelInTheWindow)
     EXPECT_EQ(window.statusBar()->currentMessage(), " PANEL:  Lobby");
     EXPECT_TRUE(kav->isVisible());
     EXPECT_EQ(waiting, QStringList{"Loading panel data. . ."});
-    EXPECT_TRUE(window.findChildren<TFormWaiting *>().isEmpty() || !window.findChild<TFormWaiting *>()->isVisible());
+    EXPECT_TRUE(window.findChildren<TFormWaiting *>().isEmpty()
+                || !window.findChild<TFormWaiting *>()->isVisible());
 
     click("Office");
     EXPECT_EQ(window.statusBar()->currentMessage(), " PANEL:  Office");
@@ -81,7 +82,8 @@ TEST_F(PanelOpeningTest, TheProgramsWindowOpensTheClickedPanelOnly)
     inspector->hide();
     window.InspectorDock()->show();
     View.reset();
-    TPanelDeps deps{Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); }, [] { return FixedNow(); }};
+    TPanelDeps deps{
+        Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); }, [] { return FixedNow(); }};
     View = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = *Window,
                                                                  .Project = Project,
                                                                  .Files = Files(),
@@ -141,7 +143,8 @@ TEST_F(PanelOpeningTest, APickedSystemEventShowsItsNotifications)
     auto *inspector = new TFormObjectInspector(help, Prompt, TInspectorServices{}, window.InspectorDock());
     window.InspectorDock()->layout()->addWidget(inspector);
     View.reset();
-    TPanelDeps deps{Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); }, [] { return FixedNow(); }};
+    TPanelDeps deps{
+        Files(), Prompt, Status, Reports, [] { return QStringLiteral("Sim"); }, [] { return FixedNow(); }};
     View = std::make_unique<TPanelView>(TPanelOpeningEnvironment{.Window = *Window,
                                                                  .Project = Project,
                                                                  .Files = Files(),
@@ -153,7 +156,8 @@ TEST_F(PanelOpeningTest, APickedSystemEventShowsItsNotifications)
                                                                  .Devices = &World.Catalogue(),
                                                                  .Inspector = &inspector->Model()});
     BindPanelView(window, *View, inspector);
-    TFormEventNotification *events = BindEventNotificationWindow(window, *View, inspector->HelpWindow().Viewer(), Prompt);
+    TFormEventNotification *events =
+        BindEventNotificationWindow(window, *View, inspector->HelpWindow().Viewer(), Prompt);
     Window->ShowProjectView();
     Window->BuildProjectTree(QStringLiteral("Sim"));
     window.RefreshTree();

@@ -30,8 +30,8 @@ protected:
     void SetUp() override
     {
         PanelOpeningTest::SetUp();
-        Menu = std::make_unique<TProjectMenu>(TProjectMenuEnvironment{*Window, Files(), Project, Users, Prompt,
-                                                                      Dialogs, Current, ExportAll});
+        Menu = std::make_unique<TProjectMenu>(
+            TProjectMenuEnvironment{*Window, Files(), Project, Users, Prompt, Dialogs, Current, ExportAll});
         BindProjectMenu(*Menu, {.View = *View,
                                 .Project = Project,
                                 .Files = Files(),

@@ -67,9 +67,9 @@ protected:
                                                                             .Dialogs = fLogon,
                                                                             .Prompt = fPrompt,
                                                                             .MakeSession = false});
-        fMenu = std::make_unique<TProjectMenu>(TProjectMenuEnvironment{*fWindow, fFiles, *fProject, *fUsers, fPrompt,
-                                                                       fDialogs, fCurrent, fExportAll, nullptr,
-                                                                       [this] { return fNow; }});
+        fMenu = std::make_unique<TProjectMenu>(TProjectMenuEnvironment{*fWindow, fFiles, *fProject, *fUsers,
+                                                                       fPrompt, fDialogs, fCurrent, fExportAll,
+                                                                       nullptr, [this] { return fNow; }});
     }
     // Project > Open, choosing Alpha.
     void OpenAlpha()
@@ -198,8 +198,9 @@ TEST_F(ProjectMenuTest, DeletingAndAddingNeedTheRightRoleWhateverCalls)
     fWindow->Command("PopupDelete");
     fMenu->DeleteSelectedNode();
     fWindow->Command("PopupAddSite");
-    EXPECT_EQ(fPrompt.Informed, (QStringList{"Insufficient privilege to delete node", "Insufficient privilege to delete node",
-                                             "Insufficient privilege to add node"}));
+    EXPECT_EQ(fPrompt.Informed,
+              (QStringList{"Insufficient privilege to delete node", "Insufficient privilege to delete node",
+                           "Insufficient privilege to add node"}));
     EXPECT_TRUE(fPrompt.Asked.isEmpty());
     EXPECT_EQ(fProject->NumRegion(), 1);
     EXPECT_TRUE(fProject->IsDisable("Project_Name")); // only an administrator renames
@@ -242,8 +243,9 @@ TEST_F(ProjectMenuTest, CreateFromTemplateCopiesTheTemplateIntoEveryFileOfTheNew
     fWindow->Command("PopUpCreateFromTemplate");
     ASSERT_EQ(Root().Children.size(), 1u) << fPrompt.Errors.join('|').toStdString();
     EXPECT_EQ(Panel(0, 0, 0, "PANELTYPE"), "WXLC");
-    for (const QString &file : {fFiles.GetPanelFileName("PANEL1"), fFiles.GetActualPanelFileName("PANEL1"),
-                                fFiles.GetActualMapPanelFileName("PANEL1"), fFiles.GetDiagnosticPanelFileName("PANEL1")})
+    for (const QString &file :
+         {fFiles.GetPanelFileName("PANEL1"), fFiles.GetActualPanelFileName("PANEL1"),
+          fFiles.GetActualMapPanelFileName("PANEL1"), fFiles.GetDiagnosticPanelFileName("PANEL1")})
         EXPECT_EQ(qelttest::ReadWholeFile(file), xml) << file.toStdString();
     EXPECT_EQ(qelttest::ReadWholeFile(fFiles.GetPanelExtensionFileName("PANEL1")), ext);
 

@@ -64,9 +64,9 @@ TEST_F(ProjectTree, UnnamedWrappersShowWhatTheyHold)
     ASSERT_TRUE(fProject->AddSite(0, 0, "Plant"));
     ASSERT_TRUE(fProject->AddPanel(0, 0, 0, "P1", KROA));
     ASSERT_TRUE(fProject->AddPanelAsSite(0, 1, "P2", PLMA)); // directly under the region
-    ASSERT_TRUE(fProject->AddSiteAsRegion(1, "Yard"));     // a site directly under the root
-    ASSERT_TRUE(fProject->AddPanelAsRegion(2, "P3", QYXF)); // a panel directly under the root
-    ASSERT_TRUE(fProject->AddSiteAsRegion(3, "A"));         // an unnamed region of two sites
+    ASSERT_TRUE(fProject->AddSiteAsRegion(1, "Yard"));       // a site directly under the root
+    ASSERT_TRUE(fProject->AddPanelAsRegion(2, "P3", QYXF));  // a panel directly under the root
+    ASSERT_TRUE(fProject->AddSiteAsRegion(3, "A"));          // an unnamed region of two sites
     ASSERT_TRUE(fProject->AddSite(3, 1, "B"));
     Build();
     EXPECT_EQ(TopTexts(), QStringList({"North", "Yard", "P3"}));
@@ -134,8 +134,9 @@ TEST_F(ProjectTree, AddressableSubNodes)
     QStringList cms;
     for (const auto &child : FindCode(*w, 94)->Children)
         cms << child->Text + "=" + child->Code;
-    EXPECT_EQ(cms, QStringList({"Telco Dialer=941", "Telco Account 1=943", "Telco Account 2=944", "IP Dialers =942",
-                                "IP Accounts=945", "Off Premises Defaults=946", "CMS Path=947"}));
+    EXPECT_EQ(cms,
+              QStringList({"Telco Dialer=941", "Telco Account 1=943", "Telco Account 2=944", "IP Dialers =942",
+                           "IP Accounts=945", "Off Premises Defaults=946", "CMS Path=947"}));
     for (int n = 1; n <= 8; ++n) {
         EXPECT_EQ(FindCode(*w, 9420 + n)->Text, QStringLiteral("IP Dialer %1").arg(n));
         EXPECT_EQ(FindCode(*w, 9450 + n)->Text, QStringLiteral("IP Account%1").arg(n));

@@ -217,7 +217,9 @@ TEST_F(Startup, TheCatalogueBelongsToTheAddressableEditions)
     env = Environment("QYX-TOLC", QLocale(QLocale::English, QLocale::UnitedStates));
     env.DataFolder = fDir.filePath(QStringLiteral("blocked"));
     ASSERT_TRUE(QDir().mkpath(env.DataFolder + "/tblDeviceTypes.XML"));
-    { const TQELTStartup globals(env); }
+    {
+        const TQELTStartup globals(env);
+    }
     ExpectNoGlobals(before);
 }
 
@@ -231,8 +233,8 @@ TEST_F(Startup, AnExistingDataFolderIsMadeTheOwnersAlone)
     TStartupEnvironment env = Environment("Halvorn", QLocale(QLocale::English, QLocale::UnitedStates));
     const QString data = env.DataFolder;
     QTemporaryDir outside;
-    for (const char *folder : {"", "/Projects", "/Projects/Mall", "/Projects/Mall/01_00_00", "/Projects/Mall/.new-Ab12Cd",
-                               "/Template", "/Uploaded"})
+    for (const char *folder : {"", "/Projects", "/Projects/Mall", "/Projects/Mall/01_00_00",
+                               "/Projects/Mall/.new-Ab12Cd", "/Template", "/Uploaded"})
         ASSERT_TRUE(QDir().mkpath(data + folder)) << folder;
     ASSERT_TRUE(WriteTextFile(data + "/Install.ID", "0123456789abcdef0123456789abcdef"));
     ASSERT_TRUE(WriteTextFile(data + "/Projects/Mall/01_00_00/Project.XML", "<Project/>"));
@@ -267,7 +269,8 @@ TEST_F(Startup, AnExistingDataFolderIsMadeTheOwnersAlone)
         EXPECT_FALSE(MakeFolderTreePrivate(KAVFiles->ProjectsDir(), reason));
         EXPECT_TRUE(reason.endsWith(ProjectWriteRefusalReason())) << reason.toStdString();
         for (const auto &c : cases)
-            EXPECT_EQ(qelttest::FileMode(c.path), c.started) << "a role that may not change the projects: " << c.path.toStdString();
+            EXPECT_EQ(qelttest::FileMode(c.path), c.started)
+                << "a role that may not change the projects: " << c.path.toStdString();
         // What the main window does at the logon of a role that may change the projects.
         SetProjectWriteGate(KAVFiles->ProjectsDir(), true);
         EXPECT_TRUE(MakeFolderTreePrivate(KAVFiles->ProjectsDir(), reason)) << reason.toStdString();
@@ -296,7 +299,8 @@ TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
     qelttest::WriteWholeFile(env.SettingsFile, "[Settings\nDebug=1\n");
     const auto leftovers = [&data] {
         QStringList left;
-        QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             if (const QString path = it.next(); path.contains("/."))
                 left << path.mid(data.size());
@@ -314,9 +318,10 @@ TEST_F(Startup, LeftoversGoAndADamagedSettingsFileIsKeptAsideAndToldOnce)
     {
         const TQELTStartup globals(env);
         EXPECT_EQ(fPrompt.Warned,
-                  QStringList{QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept "
-                                             "as \"%1.damaged\"; the program starts with the default settings.")
-                                  .arg(env.SettingsFile)});
+                  QStringList{
+                      QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept "
+                                     "as \"%1.damaged\"; the program starts with the default settings.")
+                          .arg(env.SettingsFile)});
         EXPECT_FALSE(RegIniObj->Debug());
         EXPECT_EQ(qelttest::ReadWholeFile(env.SettingsFile + ".damaged"), "[Settings\nDebug=1\n");
         EXPECT_EQ(leftovers(), ofTheProjects) << "before a role is known";

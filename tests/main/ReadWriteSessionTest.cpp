@@ -75,7 +75,7 @@ TEST(ReadWriteSession, ReadNoLeavesTheConfigurationByteForByteAndWritesTheActual
     REQUIRE_RIG(rig);
     const QByteArray before = rig.PanelFile();
     rig.Prompt.Answers = {TPromptAnswer::paYes, TPromptAnswer::paNo}; // connect, then No
-    rig.Commands->btnReadFromPanelClick();                           // disconnected: asks to connect
+    rig.Commands->btnReadFromPanelClick();                            // disconnected: asks to connect
     ASSERT_TRUE(
         WaitFor([&] { return rig.Prompt.Asked.contains(kOverwrite) && rig.Prompt.Answers.empty(); }, kGuardMs));
     DrainEvents();

@@ -39,22 +39,27 @@ struct TReportRig
         if (!Rig->Ready())
             return;
         QString error;
-        Ready = WriteTransformFiles(Rig->World.Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error);
+        Ready =
+            WriteTransformFiles(Rig->World.Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error);
         Registry = std::make_unique<TReportRegistry>(Windows, TReportContext{Rig->World.Files()});
         RegisterReportForms(*Registry);
         Forward.Target = Registry.get();
         Project = std::make_unique<TPropProject>(Rig->World.Files(), *Rig->Settings, Rig->Prompt);
-        Launchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{
-            Rig->World.Files(), *Project, *Registry, Windows, Registry->Context(), Rig->Prompt, Rig->Messages,
-            [] { return QStringLiteral("ann"); }, [this] { return Panel; }, [] { return nullptr; },
-            [] { return QStringLiteral("Alpha"); }});
-        TReportCommandsEnv env{*Launchers, Rig->World.Files(), Rig->Prompt, Rig->Messages, [this] { return Panel; }};
+        Launchers = std::make_unique<TReportLaunchers>(
+            TReportLauncherDeps{Rig->World.Files(), *Project, *Registry, Windows, Registry->Context(), Rig->Prompt,
+                                Rig->Messages, [] { return QStringLiteral("ann"); }, [this] { return Panel; },
+                                [] { return nullptr; }, [] { return QStringLiteral("Alpha"); }});
+        TReportCommandsEnv env{*Launchers, Rig->World.Files(), Rig->Prompt, Rig->Messages,
+                               [this] { return Panel; }};
         env.Manager = [this] { return &Rig->Manager(); };
         env.Chain = [this] { return &Rig->Session->Chains()->Reports(); };
         env.HideToolWindows = [this] { Steps << "hide"; };
         env.RestoreToolWindows = [this] { Steps << "restore"; };
         env.HideCommStatus = [this] { Steps << "hide status"; };
-        env.SaveProject = [this] { Steps << "save project"; return true; };
+        env.SaveProject = [this] {
+            Steps << "save project";
+            return true;
+        };
         env.SaveOpenPanels = [this](TAfterSave aAfter) {
             Steps << (aAfter == TAfterSave::Free ? "save and free panels" : "save panels");
         };
@@ -125,7 +130,8 @@ TEST(ReportCommands, HistoryYesReadsThePanelAndShowsItsReport)
     const TReportPages &pages = r.Windows.Previewed.front();
     const QStringList rows = DetailRows(pages);
     ASSERT_EQ(rows.size(), 5) << pages.Dump().toStdString();
-    EXPECT_TRUE(rows.first().contains("| Lobby 0") && rows.first().contains("| 1 | 007")) << rows.first().toStdString();
+    EXPECT_TRUE(rows.first().contains("| Lobby 0") && rows.first().contains("| 1 | 007"))
+        << rows.first().toStdString();
     EXPECT_TRUE(pages.Dump().contains("| Panel Name: | P.HST |"));
     EXPECT_EQ(r.Steps, (QStringList{"hide", "restore", "hide status"}));
     EXPECT_EQ(LoadReportHistory(r.Files().GetPanelHistoryFileName("P"))->Count(), 5);

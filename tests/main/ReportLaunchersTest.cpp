@@ -79,7 +79,8 @@ protected:
         fProject = std::make_unique<TPropProject>(fFiles, *fSettings, fPrompt);
         ASSERT_TRUE(fProject->OpenProject(fFiles.GetProjectFileName("Alpha", "01_00_00")));
         ASSERT_TRUE(fProject->OpenActivity(fFiles.ActivityFileName()));
-        fMessages.SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT, [this](const QString &t) { fDeferred << t; });
+        fMessages.SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT,
+                                 [this](const QString &t) { fDeferred << t; });
     }
     void TearDown() override
     {
@@ -92,9 +93,10 @@ protected:
     TReportLaunchers &Launchers()
     {
         if (!fLaunchers)
-            fLaunchers = std::make_unique<TReportLaunchers>(TReportLauncherDeps{
-                fFiles, *fProject, fHost, fWindows, fContext, fPrompt, fMessages, [] { return QStringLiteral("ann"); },
-                [this] { return fPanel; }, [this] { return fActual; }, [] { return QStringLiteral("Alpha"); }});
+            fLaunchers = std::make_unique<TReportLaunchers>(
+                TReportLauncherDeps{fFiles, *fProject, fHost, fWindows, fContext, fPrompt, fMessages,
+                                    [] { return QStringLiteral("ann"); }, [this] { return fPanel; },
+                                    [this] { return fActual; }, [] { return QStringLiteral("Alpha"); }});
         return *fLaunchers;
     }
 
@@ -150,7 +152,7 @@ struct TPanelCase
     TLauncher Run;
     bool Addressable;
     QString (TKAVFiles::*DataFile)(const QString &) const; // nullptr: the panel file, not tested
-    TReportForm Form;                                        // what the panel asks for; -1: nothing
+    TReportForm Form;                                      // what the panel asks for; -1: nothing
     const char *Activity;
     const char *Missing; // the message when the data file is missing
 };
@@ -164,14 +166,15 @@ const TPanelCase kPanelCases[] = {
      TReportForm::rfPanelStatus, "Status Report: Alpha\\P1", "P1 status file not found!"},
     {"configuration", &TReportLaunchers::ReportPanelConfiguration, false, nullptr, TReportForm::rfConvPanel,
      "Configuration Report:  Alpha\\P1", nullptr},
-    {"releasing", &TReportLaunchers::ReportPanelREL, true, nullptr, TReportForm::rfKAVREL, "REL Report:  Alpha\\P1",
-     nullptr},
+    {"releasing", &TReportLaunchers::ReportPanelREL, true, nullptr, TReportForm::rfKAVREL,
+     "REL Report:  Alpha\\P1", nullptr},
     {"dialer", &TReportLaunchers::ReportPanelDialer, true, nullptr, TReportForm::rfKAVDialer,
      "Dialer Report Alpha\\P1", nullptr},
     {"walk test", &TReportLaunchers::ReportPanelWalkTest, true, &TKAVFiles::GetWalkTestFileName,
      TReportForm::rfKAVWalkTest, "Walk Test Report: Alpha\\P1", "P1 walk test file not found!"},
     {"sensitivity", &TReportLaunchers::ReportDeviceSensitivity, true, &TKAVFiles::GetDeviceSensitivityFileName,
-     TReportForm::rfKAVSensitivity, "Device Sensitivity Report: Alpha\\P1", "P1 Device Sensitivity file not found!"},
+     TReportForm::rfKAVSensitivity, "Device Sensitivity Report: Alpha\\P1",
+     "P1 Device Sensitivity file not found!"},
     {"device status", &TReportLaunchers::ReportPanelDeviceStatus, true, &TKAVFiles::GetDeviceStatusFileName,
      TReportForm::rfKAVDeviceStatus, "Device Status Report: Alpha\\P1", "P1 Device Status file not found!"},
 };
@@ -250,10 +253,10 @@ TEST_F(ReportLaunchersTest, TheStatusMessageIsDeferredThroughTheWindowsDispatche
 TEST_F(ReportLaunchersTest, WithoutAPanelThePanelRoutinesDoNothing)
 {
     const TLauncher panelRoutines[] = {
-        &TReportLaunchers::ReportPanelHistory,     &TReportLaunchers::ReportPanelConfiguration,
-        &TReportLaunchers::ReportPanelREL,         &TReportLaunchers::ReportPanelDialer,
-        &TReportLaunchers::ReportPanelStatus,      &TReportLaunchers::ReportPanelDifference,
-        &TReportLaunchers::ReportPanelWalkTest,    &TReportLaunchers::ReportDeviceSensitivity,
+        &TReportLaunchers::ReportPanelHistory,      &TReportLaunchers::ReportPanelConfiguration,
+        &TReportLaunchers::ReportPanelREL,          &TReportLaunchers::ReportPanelDialer,
+        &TReportLaunchers::ReportPanelStatus,       &TReportLaunchers::ReportPanelDifference,
+        &TReportLaunchers::ReportPanelWalkTest,     &TReportLaunchers::ReportDeviceSensitivity,
         &TReportLaunchers::ReportPanelDeviceStatus,
     };
     for (const TLauncher run : panelRoutines)
@@ -322,7 +325,8 @@ TEST_F(ReportLaunchersTest, SystemReportsAskTheHostAndLogWithTheirTexts)
         EXPECT_EQ(fHost.Requests[std::size_t(i)].Hourglass, expected[i].Hourglass);
         EXPECT_TRUE(fHost.Requests[std::size_t(i)].WaitBox);
     }
-    EXPECT_EQ(Activities(), QStringList({"Activity Report by ann", "User Report by ann", "Project Report: Alpha by ann"}));
+    EXPECT_EQ(Activities(),
+              QStringList({"Activity Report by ann", "User Report by ann", "Project Report: Alpha by ann"}));
 }
 
 TEST_F(ReportLaunchersTest, EveryErrorClosesTheBoxAndIsShownWithoutAnEntry)

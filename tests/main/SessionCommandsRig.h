@@ -136,8 +136,10 @@ public:
         r.Devices = &World.Catalogue();
         Commands = std::make_unique<TReadWriteCommands>(r);
         // The window's deferred boxes (the panel opening sets them in the program).
-        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT, [prompt](const QString &t) { prompt->Inform(t); });
-        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_INFO_TEXT, [prompt](const QString &t) { prompt->Inform(t); });
+        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_ERROR_TEXT,
+                                [prompt](const QString &t) { prompt->Inform(t); });
+        Messages.SetTextHandler(FormQELTMessages::WM_SHOW_INFO_TEXT,
+                                [prompt](const QString &t) { prompt->Inform(t); });
     }
 
     ~TSessionRig()

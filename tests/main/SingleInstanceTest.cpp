@@ -57,8 +57,9 @@ TEST(SingleInstance, AFolderThatCannotBeWrittenGivesNoLockAndSaysWhy)
     QString error;
     EXPECT_EQ(CreateSingleInstanceMutex("/proc/no-such-folder", "4.41.0.0", inUse, error), nullptr);
     EXPECT_FALSE(inUse);
-    EXPECT_EQ(error, "The lock of this copy of the program cannot be made in the folder \"/proc/no-such-folder\": No "
-                     "such file or directory");
+    EXPECT_EQ(error,
+              "The lock of this copy of the program cannot be made in the folder \"/proc/no-such-folder\": No "
+              "such file or directory");
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -78,7 +79,8 @@ TEST(SingleInstance, HolderProcess)
         GTEST_SKIP() << "runs only as the second process of the tests below";
     bool inUse = false;
     QString error;
-    const auto versionLock = data.isEmpty() ? CreateSingleInstanceMutex(QString::fromLocal8Bit(folder), "4.41.0.0") : nullptr;
+    const auto versionLock =
+        data.isEmpty() ? CreateSingleInstanceMutex(QString::fromLocal8Bit(folder), "4.41.0.0") : nullptr;
     const auto dataLock = data.isEmpty() ? nullptr : LockDataFolder(QString::fromLocal8Bit(data), inUse, error);
     std::cout << (versionLock || dataLock ? "locked" : "refused") << std::endl;
     for (int c = std::getchar(); c != EOF; c = std::getchar()) {
@@ -91,7 +93,8 @@ void StartHolder(QProcess &aHolder, const char *aVariable, const QString &aFolde
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(aVariable), aFolder);
     aHolder.setProcessEnvironment(env);
-    aHolder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SingleInstance.HolderProcess")});
+    aHolder.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=SingleInstance.HolderProcess")});
     ASSERT_TRUE(aHolder.waitForStarted());
     QByteArray out;
     while (!out.contains("locked") && !out.contains("refused") && aHolder.waitForReadyRead(kGuardMs))
@@ -159,7 +162,8 @@ TEST(DataFolderLock, ALockThatCannotBeTakenIsNamedNeverTakenForAnotherCopy)
         QString error;
         EXPECT_EQ(LockDataFolder(c.Folder, inUse, error), nullptr) << c.Case;
         EXPECT_FALSE(inUse) << c.Case;
-        EXPECT_TRUE(error.startsWith("The data folder \"" + c.Folder + "\" cannot be locked")) << error.toStdString();
+        EXPECT_TRUE(error.startsWith("The data folder \"" + c.Folder + "\" cannot be locked"))
+            << error.toStdString();
         EXPECT_TRUE(error.contains(c.Part)) << error.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("elsewhere")));

@@ -57,7 +57,8 @@ protected:
         File = Dir.path() + QStringLiteral("/Form.MAC");
         TTraining t;
         t.CreateMacro(File);
-        const char *const commands[][3] = {{"Delay", "Delay (ms)", "1000"}, {"Blink", "ledKROAAlarm", "True"},
+        const char *const commands[][3] = {{"Delay", "Delay (ms)", "1000"},
+                                           {"Blink", "ledKROAAlarm", "True"},
                                            {"Narrate", "Message", "Hello"}};
         for (const auto &c : commands) {
             const int n = t.CommandCount();
@@ -81,18 +82,18 @@ protected:
     TScriptedDialogRunner Dialogs;
     TTraining Training;
     TNarratorModel Narrator;
-    TRecordMacroModel Editor{TRecordMacroDeps{
-        .Training = Training,
-        .Prompt = Prompt,
-        .SoundFolder = {},
-        .PickSoundFile = {},
-        .ChooseCommand =
-            [] {
-                TFormMacroCommand form;
-                return DialogRunner().Run(form) == QDialog::Accepted ? std::optional<QString>(form.Command())
-                                                                     : std::nullopt;
-            },
-        .Narrator = &Narrator}};
+    TRecordMacroModel Editor{TRecordMacroDeps{.Training = Training,
+                                              .Prompt = Prompt,
+                                              .SoundFolder = {},
+                                              .PickSoundFile = {},
+                                              .ChooseCommand =
+                                                  [] {
+                                                      TFormMacroCommand form;
+                                                      return DialogRunner().Run(form) == QDialog::Accepted
+                                                                 ? std::optional<QString>(form.Command())
+                                                                 : std::nullopt;
+                                                  },
+                                              .Narrator = &Narrator}};
 };
 
 TEST_F(TrainingForms, MacroEditorByKeysAndClicks)
@@ -240,7 +241,8 @@ class TrainingWindow : public ::testing::Test
 protected:
     TrainingWindow()
         : Settings(ZMB, Panels.Folder.DataPath() + QStringLiteral("/Settings.ini")),
-          Project(Files(), Settings, Panels.Prompt), Users(Files(), Panels.Prompt),
+          Project(Files(), Settings, Panels.Prompt),
+          Users(Files(), Panels.Prompt),
           LogonDialogs(THelpAddress(Files(), qelttest::HelpDir()))
     {
         QDir().mkpath(Files().TrainingDir());
@@ -406,7 +408,8 @@ TEST_F(TrainingWindow, TheInstalledMacrosReadAndNameControlsOfTheTrainingPanel)
         }
     }
     for (const char *sound : {"Clicker.wav", "Ding.wav"})
-        EXPECT_TRUE(QFileInfo(installed.filePath(QStringLiteral("Sound/") + QLatin1String(sound))).isFile()) << sound;
+        EXPECT_TRUE(QFileInfo(installed.filePath(QStringLiteral("Sound/") + QLatin1String(sound))).isFile())
+            << sound;
 }
 
 } // namespace

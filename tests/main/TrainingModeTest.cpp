@@ -183,13 +183,15 @@ protected:
         QDir().mkpath(Files().SoundFolder());
         WriteWholeFile(Files().SoundFolder() + QStringLiteral("Clicker.wav"), "RIFF");
         WriteWholeFile(Files().SoundFolder() + QStringLiteral("Ding.wav"), "RIFF");
-        WriteWholeFile(TrainingProject(), GetNewProjectXML(QStringLiteral("Training"), QStringLiteral("01_00_00")).toLatin1());
+        WriteWholeFile(TrainingProject(),
+                       GetNewProjectXML(QStringLiteral("Training"), QStringLiteral("01_00_00")).toLatin1());
     }
     QString TrainingProject() { return Files().TrainingDir() + QStringLiteral("Project.xml"); }
     TKAVFiles &Files() { return Folder.Files(); }
     QString Macro(const QString &aName) { return Files().TrainingDir() + aName + QStringLiteral(".MAC"); }
     // A macro file in the training folder written through the binding.
-    void Write(const QString &aName, const std::vector<std::tuple<const char *, const char *, QStringList>> &aCommands)
+    void Write(const QString &aName,
+               const std::vector<std::tuple<const char *, const char *, QStringList>> &aCommands)
     {
         TTraining t;
         t.CreateMacro(Macro(aName));
@@ -224,8 +226,8 @@ protected:
     TTrainingMode Mode{TTrainingModeEnv{Files(), Settings, Prompt, Speech, Sound, View}};
 };
 
-const char *const kEntries[] = {"mnuTrainingSpeed", "mnuRecordMacro", "mnuNewMacro", "mnuExistingMacro",
-                                "mnuShowMeHelp", "mnuStopMacro"};
+const char *const kEntries[] = {"mnuTrainingSpeed", "mnuRecordMacro", "mnuNewMacro",
+                                "mnuExistingMacro", "mnuShowMeHelp",  "mnuStopMacro"};
 
 // The entries stay hidden, and do nothing, unless the settings value is on.
 TEST_F(TrainingMode, HelpEntriesFollowTheSetting)
@@ -350,8 +352,8 @@ TEST_F(TrainingMode, RecordThenReplay)
     View.Editor->Begin();
     View.Editor->Play();
     ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(View.Calls, (QStringList{"pointer", "blink ledKROAAlarm 1", "blink ledKROAAlarm 0", "red btnKROAReset",
-                                       "unred btnKROAReset", "free pointer"}));
+    EXPECT_EQ(View.Calls, (QStringList{"pointer", "blink ledKROAAlarm 1", "blink ledKROAAlarm 0",
+                                       "red btnKROAReset", "unred btnKROAReset", "free pointer"}));
     EXPECT_EQ(Sound.Played, QStringList{"Clicker.wav waited"});
     EXPECT_EQ(View.Pointer, QPoint(198, 100)) << "the pointer stops short of the button";
     EXPECT_EQ(View.Moves, 66);
@@ -540,7 +542,8 @@ TEST_F(TrainingMode, WhatCannotStartRefusesBeforeClosingTheProject)
     View.Name = QStringLiteral("Drill");
     Mode.NewMacro();
     ASSERT_EQ(Prompt.Errors.size(), 1);
-    EXPECT_TRUE(Prompt.Errors.front().contains(QLatin1String("Project.xml"))) << Prompt.Errors.front().toStdString();
+    EXPECT_TRUE(Prompt.Errors.front().contains(QLatin1String("Project.xml")))
+        << Prompt.Errors.front().toStdString();
     EXPECT_TRUE(View.Calls.isEmpty()) << "the open project stays: " << View.Calls.join('|').toStdString();
     EXPECT_FALSE(QFile::exists(Macro(QStringLiteral("Drill")))) << "no macro is left behind";
     EXPECT_FALSE(Mode.Recording());
@@ -553,7 +556,8 @@ TEST_F(TrainingMode, WhatCannotStartRefusesBeforeClosingTheProject)
     EXPECT_TRUE(View.Calls.isEmpty());
 
     // With the project back, a macro that does not read is refused before anything closes.
-    WriteWholeFile(TrainingProject(), GetNewProjectXML(QStringLiteral("Training"), QStringLiteral("01_00_00")).toLatin1());
+    WriteWholeFile(TrainingProject(),
+                   GetNewProjectXML(QStringLiteral("Training"), QStringLiteral("01_00_00")).toLatin1());
     WriteWholeFile(Macro(QStringLiteral("Tour")), "<Training><Command");
     Prompt.Errors.clear();
     Mode.ShowMeHelp();

@@ -69,12 +69,20 @@ struct TPlayLog
         t.OnStopMacro = [this](TTraining &) { Events << QStringLiteral("stop"); };
         t.OnNextCommand = [this](int n) { Events << QStringLiteral("next %1").arg(n); };
         t.OnError = [this](const QString &e) { Events << QStringLiteral("error ") + e; };
-        t.OnBlinkCommand = [this](const QString &c, bool on) { Events << QStringLiteral("blink %1 %2").arg(c).arg(on); };
+        t.OnBlinkCommand = [this](const QString &c, bool on) {
+            Events << QStringLiteral("blink %1 %2").arg(c).arg(on);
+        };
         t.OnDelayCommand = [this](int d) { Events << QStringLiteral("delay %1").arg(d); };
-        t.OnDisplayLineCommand = [this](int l, const QString &s) { Events << QStringLiteral("line%1 %2").arg(l).arg(s); };
+        t.OnDisplayLineCommand = [this](int l, const QString &s) {
+            Events << QStringLiteral("line%1 %2").arg(l).arg(s);
+        };
         t.OnPressButtonCommand = [this](const QString &c) { Events << QStringLiteral("press ") + c; };
-        t.OnPlaySoundFileCommand = [this](const QString &f, bool w) { Events << QStringLiteral("sound %1 %2").arg(f).arg(w); };
-        t.OnNarrateCommand = [this](const QString &m, bool s) { Events << QStringLiteral("narrate %1 %2").arg(m).arg(s); };
+        t.OnPlaySoundFileCommand = [this](const QString &f, bool w) {
+            Events << QStringLiteral("sound %1 %2").arg(f).arg(w);
+        };
+        t.OnNarrateCommand = [this](const QString &m, bool s) {
+            Events << QStringLiteral("narrate %1 %2").arg(m).arg(s);
+        };
     }
     QStringList Events;
 };
@@ -107,9 +115,10 @@ TEST_F(TrainingFiles, NewMacroIsTheExactEmptyDocumentAndAnExistingOneIsKept)
 
 TEST_F(TrainingFiles, CommandsAndParametersRoundTripThroughTheFile)
 {
-    const QString file = Macro("Round.MAC", {{"PressButton", "btnKROAReset", {{"Caption", "Reset"}}},
-                                             {"PlaySoundFile", "", {{"File Name", "/s/Ding.wav"}, {"Wait", "True"}}},
-                                             {"Narrate", "", {{"Message", "Caf\xe9 <ok> & \"q\""}, {"Sync", "False"}}}});
+    const QString file =
+        Macro("Round.MAC", {{"PressButton", "btnKROAReset", {{"Caption", "Reset"}}},
+                            {"PlaySoundFile", "", {{"File Name", "/s/Ding.wav"}, {"Wait", "True"}}},
+                            {"Narrate", "", {{"Message", "Caf\xe9 <ok> & \"q\""}, {"Sync", "False"}}}});
     const QByteArray text = ReadWholeFile(file);
     EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << text.constData();
     EXPECT_TRUE(text.contains("<Command Name=\"PressButton\" ControlName=\"btnKROAReset\">")) << text.constData();
@@ -141,8 +150,8 @@ TEST(MacroFile, BooleansAndCommandNames)
     {
         const char *Text;
         bool Value;
-    } booleans[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"False", false}, {"", false}, {"1", false},
-                    {"yes", false}, {" True", false}};
+    } booleans[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"False", false},
+                    {"", false},    {"1", false},   {"yes", false}, {" True", false}};
     for (const auto &c : booleans)
         EXPECT_EQ(MacroBool(QLatin1String(c.Text)), c.Value) << c.Text;
     EXPECT_EQ(MacroBoolText(true), "True");
@@ -201,7 +210,9 @@ TEST_F(TrainingFiles, BadCommandsEndThePlaybackNamingTheCommand)
         QStringList Expected;
     } cases[] = {
         {"Delay not an integer",
-         {{"DisplayLine1", "", {{"Text", "a"}}}, {"Delay", "", {{"Delay (ms)", "x"}}}, {"DisplayLine2", "", {{"T", "b"}}}},
+         {{"DisplayLine1", "", {{"Text", "a"}}},
+          {"Delay", "", {{"Delay (ms)", "x"}}},
+          {"DisplayLine2", "", {{"T", "b"}}}},
          {"init", "line1 a", "next 1", "error Macro command 1: 'x' is not a valid integer value", "exit"}},
         {"Blink without a parameter",
          {{"Blink", "ledKROAAlarm", {}}},
@@ -231,8 +242,9 @@ TEST_F(TrainingFiles, PlaybackRunsFromTheStartCommandAndReportsTheNextOne)
                                           {"PlaySoundFile", "", {{"File Name", "x.wav"}, {"Wait", "True"}}},
                                           {"PressButton", "btnB", {{"Caption", "B"}}},
                                           {"Narrate", "", {{"Message", "hi"}, {"Sync", "False"}}}});
-    EXPECT_EQ(Play(t, all), (QStringList{"init", "blink ledA 0", "next 1", "delay 0", "next 2", "line2 two", "next 3",
-                                         "sound x.wav 1", "next 4", "press btnB", "next 5", "narrate hi 0", "exit"}));
+    EXPECT_EQ(Play(t, all),
+              (QStringList{"init", "blink ledA 0", "next 1", "delay 0", "next 2", "line2 two", "next 3",
+                           "sound x.wav 1", "next 4", "press btnB", "next 5", "narrate hi 0", "exit"}));
 }
 
 TEST_F(TrainingFiles, EmptyMacroAndStartsOutOfRange)
@@ -298,8 +310,11 @@ TEST_F(TrainingFiles, MoveCommandPutsTheCommandBeforeTheTarget)
     {
         int From, To;
         const char *Order;
-    } cases[] = {{4, 1, "c0 c4 c1 c2 c3"}, {1, 4, "c0 c2 c3 c1 c4"}, {0, 5, "c1 c2 c3 c4 c0"},
-                 {3, 0, "c3 c0 c1 c2 c4"}, {2, 2, "c0 c1 c2 c3 c4"}};
+    } cases[] = {{4, 1, "c0 c4 c1 c2 c3"},
+                 {1, 4, "c0 c2 c3 c1 c4"},
+                 {0, 5, "c1 c2 c3 c4 c0"},
+                 {3, 0, "c3 c0 c1 c2 c4"},
+                 {2, 2, "c0 c1 c2 c3 c4"}};
     for (const auto &c : cases) {
         TTraining t;
         t.OpenMacro(Macro(QStringLiteral("Move.MAC"), Numbered(5)));
@@ -434,7 +449,8 @@ TEST_F(MacroEditor, EditsAreSavedAtOnce)
     Editor.SelectCommand(4);
     Editor.ParamChanged(QStringLiteral("FIRE"));
     Editor.NarratorTyped(QStringLiteral("ignored: not a Narrate"));
-    EXPECT_EQ(OnDisk(), (QStringList{"Blink(ledX=False)", "Delay(Delay (ms)=0)", "PlaySoundFile(File Name=/snd/Fire/Ding.wav,Wait=False)",
+    EXPECT_EQ(OnDisk(), (QStringList{"Blink(ledX=False)", "Delay(Delay (ms)=0)",
+                                     "PlaySoundFile(File Name=/snd/Fire/Ding.wav,Wait=False)",
                                      "Narrate(Message=Press Reset.,Sync=True)", "DisplayLine2(Line=FIRE)"}));
     for (QChar key : {QChar('7'), QChar('\b'), QChar(0x1b)})
         EXPECT_TRUE(TRecordMacroModel::IntParamKeyAccepted(key)) << int(key.unicode());
@@ -474,8 +490,9 @@ TEST_F(MacroEditor, AddDeleteAndDrag)
     EXPECT_EQ(Editor.Selected(), 3);
     Editor.SelectCommand(1);
     Editor.Dropped(-1); // below the rows: to the end
-    EXPECT_EQ(OnDisk(), (QStringList{"Delay(Delay (ms)=1000)", "Delay(Delay (ms)=1000)",
-                                     "PlaySoundFile(File Name=/snd/Ding.wav,Wait=False)", "Narrate(Message=,Sync=True)"}));
+    EXPECT_EQ(OnDisk(),
+              (QStringList{"Delay(Delay (ms)=1000)", "Delay(Delay (ms)=1000)",
+                           "PlaySoundFile(File Name=/snd/Ding.wav,Wait=False)", "Narrate(Message=,Sync=True)"}));
     EXPECT_EQ(Editor.Selected(), 3);
 
     Editor.SelectCommand(2);
@@ -551,14 +568,15 @@ TEST_F(TrainingFiles, ShowMePageLinksEveryMacroEscaped)
 
     for (const TShowMeLink &link : page.Links()) {
         EXPECT_FALSE(link.Target.contains(QLatin1Char('"')) || link.Target.contains(QLatin1Char('<')));
-        EXPECT_EQ(page.MacroForTarget(link.Target), std::optional<QString>(File(link.FileName))) << link.FileName.toStdString();
+        EXPECT_EQ(page.MacroForTarget(link.Target), std::optional<QString>(File(link.FileName)))
+            << link.FileName.toStdString();
     }
     const QString outside = QDir(Dir.path()).absoluteFilePath(QStringLiteral("../Other.MAC"));
     QTemporaryDir elsewhere;
     WriteWholeFile(elsewhere.path() + QStringLiteral("/Away.MAC"), EmptyMacroFileText());
-    for (const QString &target : {outside, elsewhere.path() + QStringLiteral("/Away.MAC"), File("Link.MAC"),
-                                  File("Sub.MAC"), File("lower.mac"), File("Missing.MAC"),
-                                  QStringLiteral("https://example.org/x.MAC")})
+    for (const QString &target :
+         {outside, elsewhere.path() + QStringLiteral("/Away.MAC"), File("Link.MAC"), File("Sub.MAC"),
+          File("lower.mac"), File("Missing.MAC"), QStringLiteral("https://example.org/x.MAC")})
         EXPECT_EQ(page.MacroForTarget(target), std::nullopt) << target.toStdString();
 }
 

@@ -39,8 +39,8 @@ TEST_F(PanelOpeningTest, NodeNumbersFollowTheStorage)
     {
         const char *Node;
         TNodeNumbers Numbers;
-    } cases[] = {{"Sim", {0, 0, 0}},  {"North", {0, 0, 0}}, {"Plant", {0, 0, 0}}, {"B", {0, 0, 1}},
-                 {"C", {0, 1, 0}},    {"D", {1, 0, 0}},     {"Yard", {2, 0, 0}},  {"E", {2, 0, 0}}};
+    } cases[] = {{"Sim", {0, 0, 0}}, {"North", {0, 0, 0}}, {"Plant", {0, 0, 0}}, {"B", {0, 0, 1}},
+                 {"C", {0, 1, 0}},   {"D", {1, 0, 0}},     {"Yard", {2, 0, 0}},  {"E", {2, 0, 0}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Node);
         EXPECT_EQ(GetNodeNumbers(Node(c.Node)), c.Numbers);

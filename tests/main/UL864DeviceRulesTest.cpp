@@ -38,7 +38,8 @@ TEST(UL864DeviceRules, VerifiedVQ12BelowVersion20BecomesSmokeHeatOnce)
         EXPECT_EQ(panel->GetDevice(1, 1)->GetDevice_Type(), c.Expected);
         ASSERT_EQ(prompt.Informed.size(), c.Notices);
         if (c.Notices) {
-            EXPECT_TRUE(prompt.Informed[0].contains(QStringLiteral("UL 864 10th") + QChar(0x00A0) + QStringLiteral("edition")));
+            EXPECT_TRUE(prompt.Informed[0].contains(QStringLiteral("UL 864 10th") + QChar(0x00A0)
+                                                    + QStringLiteral("edition")));
         }
     }
 }

@@ -202,9 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "List index out of bounds (57)"},
         TFailureCase{"ReadOnlyCompanion", 1,
-                     [](DataCompatTest &t) {
-                         QFile::setPermissions(t.File(".AMP"), QFileDevice::ReadOwner);
-                     },
+                     [](DataCompatTest &t) { QFile::setPermissions(t.File(".AMP"), QFileDevice::ReadOwner); },
                      "P1.AMP"},
         TFailureCase{"UnreadableCode", 8,
                      [](DataCompatTest &t) {

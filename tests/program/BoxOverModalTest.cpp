@@ -18,8 +18,7 @@ namespace qeltprogram {
 namespace {
 
 class BoxOverModalTest : public FullPanelTest
-{
-};
+{};
 
 TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindowAndTakesTheClick)
 {
@@ -85,12 +84,14 @@ TEST_F(BoxOverModalTest, AFailedRefreshsErrorBoxStandsOverTheStatusWindowShownAt
         ASSERT_NE(ok, nullptr);
         // The status window shows (at the refresh's end) while the box is up; the box over its middle.
         QWidget *status = nullptr;
-        statusShown = WaitUntil([&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("CommStatusForm") && w->isVisible())
-                    status = w;
-            return status != nullptr;
-        }, kGuardMs);
+        statusShown = WaitUntil(
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QLatin1String("CommStatusForm") && w->isVisible())
+                        status = w;
+                return status != nullptr;
+            },
+            kGuardMs);
         if (status)
             aBox.move(MiddleOnScreen(*status) - aBox.rect().center());
         ASSERT_TRUE(Clock().Pass(1000)); // the session's end has shown all it shows

@@ -67,7 +67,8 @@ protected:
             ASSERT_FALSE(fAtAnswer.isEmpty());
             EXPECT_EQ(CommandOf(fAtAnswer.last()), kRangeCommand);
             fHeldLine = QStringLiteral("Retrieving Internal Point Range %1").arg(LastRangeAsked() + 1);
-            EXPECT_FALSE(Log().Texts().contains(fHeldLine)) << "named while it waited: " << fHeldLine.toStdString();
+            EXPECT_FALSE(Log().Texts().contains(fHeldLine))
+                << "named while it waited: " << fHeldLine.toStdString();
             fServer->Panel().SetReplyDelay(0); // the rest of the operation at the panel's pace
             aBox.button(aGoOn ? QMessageBox::No : QMessageBox::Yes)->click();
         }));
@@ -135,9 +136,12 @@ TEST_F(CancelHoldProgramTest, ARefusedPanelGivesOneBox)
         const char *Logged; // null: nothing more in the log
     };
     const TCase cases[] = {
-        {103, 3, {"Communication Error Wrong Panel Brand"},
+        {103,
+         3,
+         {"Communication Error Wrong Panel Brand"},
          "(INFO) Panel Brand Mismatch: connected to \"QYXF\" panel, a brand this program does not work with."},
-        {100, 2,
+        {100,
+         2,
          {"Panel Type Mismatch: Expecting \"WXLC\" panel but connected to \"WXLA\" panel.",
           "Communication Error Wrong Panel Type"},
          nullptr},

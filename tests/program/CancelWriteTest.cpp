@@ -102,7 +102,8 @@ TEST_F(CancelWriteTest, CancelWithTheAddressQuestionOpenWritesNoBlock)
     // Nothing left: the log never said that the panel block was being sent.
     EXPECT_FALSE(LogText().contains("Sending Panel Configuration")) << LogText().toStdString();
     EXPECT_EQ(StatusBar(), "Disconnected...");
-    EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
+    EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty())
+        << "the inspector is empty after the end of the session";
     PressMulti(); // Close
     EXPECT_FALSE(StatusWindow()->isVisible());
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -197,7 +198,8 @@ TEST_F(CancelWriteTest, AReadThatTimesOutEndsWithItsClosingLine)
     auto *sheet = Window().findChild<QWidget *>(QStringLiteral("tsKAVCommunication"));
     ASSERT_NE(sheet, nullptr);
     qelttest::TFormDriver(*sheet).Click("btnConnect");
-    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctConnected; }))
+        << LogText().toStdString();
     // Connected; from now on the panel answers nothing.
     for (int tries = 0; tries < 3; ++tries)
         fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, 0});

@@ -121,7 +121,8 @@ TEST_F(ChosenNodeTest, TheNodeClickedStaysSelectedAndTheTreeStaysOpen)
     for (const QStringList &path :
          {site + QStringList{"KPANEL", "Dialer", "Configuration", "Basic Configuration"},
           site + QStringList{panels[0], "Contact"}, site + QStringList{"KPANEL", "Contact"},
-          site + QStringList{panels[3], "Contact"}, site + QStringList{"KPANEL", "Dialer", "Configuration", "Basic Configuration"},
+          site + QStringList{panels[3], "Contact"},
+          site + QStringList{"KPANEL", "Dialer", "Configuration", "Basic Configuration"},
           site + QStringList{panels[2], "Contact"}})
         ASSERT_NO_FATAL_FAILURE(Choose(path));
     EXPECT_EQ(Model().Panel()->PanelName(), panels[2]);

@@ -40,10 +40,7 @@ protected:
         return item ? item->text(0) : QString();
     }
     // The panel reached over the loopback port aPort, by TCP/IP.
-    void OverTcp(quint16 aPort)
-    {
-        ConnectOverLoopback(*Panel(), aPort);
-    }
+    void OverTcp(quint16 aPort) { ConnectOverLoopback(*Panel(), aPort); }
     QWidget *CommStatus() const
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -93,10 +90,9 @@ TEST_F(ConnectionProgramTest, TheMethodByItsRadioAndTheAddressInItsNode)
     auto *sheet = Window().findChild<QWidget *>(QStringLiteral("tsKAVCommunication"));
     ASSERT_NE(sheet, nullptr);
     qelttest::TFormDriver page(*sheet);
-    for (const auto &[radio, type, node] : {std::tuple{"rbMethod2", ctTcpIp, "TCP/IP"},
-                                           std::tuple{"rbMethod1", ctComPort, "COM Port / USB"},
-                                           std::tuple{"rbMethod0", ctModem, "Modem"},
-                                           std::tuple{"rbMethod2", ctTcpIp, "TCP/IP"}}) {
+    for (const auto &[radio, type, node] :
+         {std::tuple{"rbMethod2", ctTcpIp, "TCP/IP"}, std::tuple{"rbMethod1", ctComPort, "COM Port / USB"},
+          std::tuple{"rbMethod0", ctModem, "Modem"}, std::tuple{"rbMethod2", ctTcpIp, "TCP/IP"}}) {
         SCOPED_TRACE(radio);
         page.Click(radio, QPoint(8, 11)); // on its button
         EXPECT_EQ(Panel()->Connection_Type(), type);
@@ -121,7 +117,8 @@ TEST_F(ConnectionProgramTest, TheMethodByItsRadioAndTheAddressInItsNode)
                 row = r;
         ASSERT_GE(row, 0) << aName.toStdString();
         grid.scrollToItem(grid.item(row, 0));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(row, 0)).center());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid.visualItemRect(grid.item(row, 0)).center());
     };
     ASSERT_NO_FATAL_FAILURE(clickRow("IP1"));
     const char *parts[] = {"10", "1", "2", "30"};
@@ -152,7 +149,8 @@ TEST_F(ConnectionProgramTest, AnUnreachablePanelIsReportedAndCanBeCancelled)
     ASSERT_NE(sheet, nullptr);
     qelttest::TFormDriver page(*sheet);
     page.Click("btnConnect");
-    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(QStringLiteral("Error Connecting")); })) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return CommLog().contains(QStringLiteral("Error Connecting")); }))
+        << CommLog().toStdString();
     ASSERT_NE(CommStatus(), nullptr);
     EXPECT_TRUE(CommStatus()->isVisible());
     ASSERT_TRUE(WaitUntil([&] { return page.Text("btnConnect") == QStringLiteral("Connect"); }));

@@ -182,7 +182,8 @@ TEST_F(ConvPanelsProgramTest, ARefusedReadWithoutItsCopyKeepsTheChangesNotSaved)
     auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
     ASSERT_NE(panel, nullptr);
     const QString saved = panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit");
-    const QString changed = saved == QLatin1String("ss1Minute") ? QStringLiteral("ssOff") : QStringLiteral("ss1Minute");
+    const QString changed =
+        saved == QLatin1String("ss1Minute") ? QStringLiteral("ssOff") : QStringLiteral("ss1Minute");
     ASSERT_TRUE(panel->SetValue(TConvGroup::Panel, 0, "Reset_Inhibit", changed, true));
     ASSERT_TRUE(QDir().mkpath(Data(QStringLiteral("Projects/Alpha/01_00_00/") + QLatin1String(kPLM) + ".ORG")));
     Menu({"Communication", "Read from Panel"});

@@ -159,8 +159,7 @@ TEST_F(ConvLeavingProgramTest, LeavingAReadAsksNoKeepsItYesStopsItAndPutsItBackF
 // behind the question, which takes the click (the window used to come over it, and the question held
 // the program out of sight).
 class ConvLeavingSessionBoxTest : public ConvLeavingProgramTest, public ::testing::WithParamInterface<bool>
-{
-};
+{};
 
 TEST_P(ConvLeavingSessionBoxTest, TheQuestionStaysOverTheCommunicationWindowShownAsTheReadEnds)
 {
@@ -171,7 +170,8 @@ TEST_P(ConvLeavingSessionBoxTest, TheQuestionStaysOverTheCommunicationWindowShow
         QPointer<QMessageBox> box(&aBox);
         QAbstractButton *yes = aBox.button(QMessageBox::Yes);
         ASSERT_NE(yes, nullptr);
-        ended = WaitUntil([&] { return !Model().Communication()->OperationUnderWay() && CommWindowShown(); }, kGuardMs);
+        ended = WaitUntil([&] { return !Model().Communication()->OperationUnderWay() && CommWindowShown(); },
+                          kGuardMs);
         ASSERT_TRUE(Clock().Pass(1000)); // the end has shown all it shows
         if (QWidget *comm = CommWindow(); comm && !comm->frameGeometry().contains(MiddleOnScreen(*yes)))
             aBox.move(aBox.pos() + MiddleOnScreen(*comm) - MiddleOnScreen(*yes));
@@ -213,7 +213,8 @@ void PrintTo(const TForcedRow &aRow, std::ostream *aOut)
     *aOut << aRow.Name;
 }
 
-class ConvForcedLeavingProgramTest : public ConvLeavingProgramTest, public ::testing::WithParamInterface<TForcedRow>
+class ConvForcedLeavingProgramTest : public ConvLeavingProgramTest,
+                                     public ::testing::WithParamInterface<TForcedRow>
 {};
 
 TEST_P(ConvForcedLeavingProgramTest, TheReadEndsInItsOwnPanelAndTheKROCFileKeepsItsBytesAndTime)
@@ -254,8 +255,11 @@ TEST_P(ConvForcedLeavingProgramTest, TheReadEndsInItsOwnPanelAndTheKROCFileKeeps
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ConvForcedLeavingProgramTest,
-                         ::testing::Values(TForcedRow{"EndedByTheSave", false}, TForcedRow{"DroppedUnsaved", true}),
-                         [](const ::testing::TestParamInfo<TForcedRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         ::testing::Values(TForcedRow{"EndedByTheSave", false},
+                                           TForcedRow{"DroppedUnsaved", true}),
+                         [](const ::testing::TestParamInfo<TForcedRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // Exit of the program while the read waits for its first reply or for a dialer record, or once the
 // read has ended (answered No): nothing of what the read brought is saved, and the read, when it was
@@ -288,14 +292,15 @@ TEST_P(ConvExitDuringReadProgramTest, SavesNothingOfTheRead)
         ASSERT_TRUE(WaitUntil([&] { return !Model().Communication()->OperationUnderWay(); }, kGuardMs));
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
-    EXPECT_EQ(SettingsOf(ReadFile(PanelFile(kPLM))), SettingsOf(fPLMBefore))
-        << "Exit saved what the read brought";
+    EXPECT_EQ(SettingsOf(ReadFile(PanelFile(kPLM))), SettingsOf(fPLMBefore)) << "Exit saved what the read brought";
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, ConvExitDuringReadProgramTest,
                          ::testing::Values(TExitRow{"AtItsStart", 1}, TExitRow{"InItsMiddle", 5},
                                            TExitRow{"AtItsEnd", 0}),
-                         [](const ::testing::TestParamInfo<TExitRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         [](const ::testing::TestParamInfo<TExitRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // An addressable panel with a session under way (connected, or a read running too) left for the
 // conventional PLMC: the same question. No keeps the addressable panel, its session and the
@@ -311,7 +316,8 @@ void PrintTo(const TKAVLeavingRow &aRow, std::ostream *aOut)
     *aOut << aRow.Name;
 }
 
-class KAVLeftForConvProgramTest : public ConvLeavingProgramTest, public ::testing::WithParamInterface<TKAVLeavingRow>
+class KAVLeftForConvProgramTest : public ConvLeavingProgramTest,
+                                  public ::testing::WithParamInterface<TKAVLeavingRow>
 {};
 
 TEST_P(KAVLeftForConvProgramTest, AsksBeforeThePLMCOpens)
@@ -370,7 +376,8 @@ TEST_P(KAVLeftForConvProgramTest, AsksBeforeThePLMCOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, KAVLeftForConvProgramTest,
-                         ::testing::Values(TKAVLeavingRow{"Connected", false}, TKAVLeavingRow{"ReadRunning", true}),
+                         ::testing::Values(TKAVLeavingRow{"Connected", false},
+                                           TKAVLeavingRow{"ReadRunning", true}),
                          [](const ::testing::TestParamInfo<TKAVLeavingRow> &aInfo) {
                              return std::string(aInfo.param.Name);
                          });

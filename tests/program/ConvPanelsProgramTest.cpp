@@ -18,10 +18,8 @@ namespace {
 // first, or by Yes to the question leaving the KROC asks while its call is up) and the PLMC written. Its requests reach the PLMC alone. Then the
 // settings name the modem again and the KROC is dialled anew and written, the PLMC hearing nothing
 // of it.
-class ConvLineProgramTest : public ConvPanelsProgramTest,
-                            public ::testing::WithParamInterface<bool>
-{
-};
+class ConvLineProgramTest : public ConvPanelsProgramTest, public ::testing::WithParamInterface<bool>
+{};
 
 TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettingsName)
 {
@@ -76,7 +74,8 @@ TEST_P(ConvLineProgramTest, ASessionTalksToThePanelChosenThroughThePortTheSettin
             return modem.ModemCommands().filter(QStringLiteral("ATD")).size() > dialsBefore
                    && CommLog().contains("DIALER Download Successful") && tree.currentItem()
                    && tree.currentItem()->text(0) == QLatin1String(kKRO);
-        }, kGuardMs))
+        },
+        kGuardMs))
         << CommLog().toStdString() << modem.ModemCommands().join('|').toStdString();
     EXPECT_EQ(modem.ModemCommands().filter(QStringLiteral("ATD")).size(), dialsBefore + 1)
         << modem.ModemCommands().join('|').toStdString();
@@ -106,7 +105,8 @@ TEST_F(ConvPanelsProgramTest, AnOperatorsReadLeavesTheProjectFolderAsItWas)
         Menu({"Communication", "Read from Panel"});
         const QString notice = yes ? "The window shows the data read from the panel, for this session only"
                                    : "The window keeps the project's data";
-        ASSERT_TRUE(WaitUntil([&] { return !report.isEmpty() && Answers().Boxes.join('|').contains(notice); }, kGuardMs))
+        ASSERT_TRUE(
+            WaitUntil([&] { return !report.isEmpty() && Answers().Boxes.join('|').contains(notice); }, kGuardMs))
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
         EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
         ASSERT_FALSE(Answers().Asked.isEmpty());
@@ -307,7 +307,8 @@ TEST_F(ConvPanelsProgramTest, APLMPanelOnASerialLine)
     ASSERT_NO_FATAL_FAILURE(ReadAnswered(QMessageBox::Yes, report));
     EXPECT_EQ(DifferenceRows(report), "Reset Inhibit | 1Minute | Off") << report.toStdString();
     // The zone texts are kept as the panel holds them, blank-padded to 16 characters.
-    EXPECT_TRUE(ReadFile(PanelFile(kPLM)).contains("IDCName=\"IDC 1           \"")) << ReadFile(PanelFile(kPLM)).constData();
+    EXPECT_TRUE(ReadFile(PanelFile(kPLM)).contains("IDCName=\"IDC 1           \""))
+        << ReadFile(PanelFile(kPLM)).constData();
 
     QString status, history;
     TakeReport(status);
@@ -391,8 +392,7 @@ void PrintTo(const TConvEnd &aEnd, std::ostream *aOut)
 }
 
 class ConvEndsProgramTest : public ConvPanelsProgramTest, public ::testing::WithParamInterface<TConvEnd>
-{
-};
+{};
 
 TEST_P(ConvEndsProgramTest, TheClosingLineNamesWhatThePanelMayHold)
 {

@@ -77,8 +77,10 @@ protected:
         if (aModel == KROC)
             sim->SetMemory(1, 259, QByteArray(1, '\x0D'));
         Sims[aModel] = sim;
-        Arrivals[aModel] = std::make_shared<TTimedFarEnd>(sim, [s = sim.get()] { return s->RequestCount(); }, Clock());
-        auto &server = Servers.emplace_back(std::make_unique<sim::TPanelServer>(Arrivals[aModel], aTransport, aScript));
+        Arrivals[aModel] = std::make_shared<TTimedFarEnd>(
+            sim, [s = sim.get()] { return s->RequestCount(); }, Clock());
+        auto &server =
+            Servers.emplace_back(std::make_unique<sim::TPanelServer>(Arrivals[aModel], aTransport, aScript));
         QString error;
         EXPECT_TRUE(server->Start(error)) << error.toStdString();
         // As the installer lists the machine's serial ports.

@@ -91,7 +91,8 @@ TEST_P(ConvPutBackProgramTest, KeepsTheChangesNotSavedAndWritesNothingOfTheRead)
     auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
     ASSERT_NE(panel, nullptr);
     const QString saved = panel->Value(TConvGroup::Panel, 0, "Reset_Inhibit");
-    const QString changed = saved == QLatin1String("ss1Minute") ? QStringLiteral("ssOff") : QStringLiteral("ss1Minute");
+    const QString changed =
+        saved == QLatin1String("ss1Minute") ? QStringLiteral("ssOff") : QStringLiteral("ss1Minute");
     ASSERT_TRUE(panel->SetValue(TConvGroup::Panel, 0, "Reset_Inhibit", changed, true));
     const QString orig = Data(QStringLiteral("Projects/Alpha/01_00_00/%1.ORG").arg(QLatin1String(name)));
     if (!row.CopyWritten) {
@@ -156,17 +157,18 @@ TEST_P(ConvPutBackProgramTest, KeepsTheChangesNotSavedAndWritesNothingOfTheRead)
     EXPECT_EQ(ScratchFoldersIn(Data()), QStringList()) << "the private copy outlived the program";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reads, ConvPutBackProgramTest,
-    ::testing::Values(TPutBackRow{"KRONoWithItsCopy", KROC, true, true},
-                      TPutBackRow{"KRONoWithAPrivateCopy", KROC, true, false},
-                      TPutBackRow{"KROEndedShortWithItsCopy", KROC, false, true},
-                      TPutBackRow{"KROEndedShortWithAPrivateCopy", KROC, false, false},
-                      TPutBackRow{"PLMNoWithItsCopy", PLMC, true, true},
-                      TPutBackRow{"PLMNoWithAPrivateCopy", PLMC, true, false},
-                      TPutBackRow{"PLMEndedShortWithItsCopy", PLMC, false, true},
-                      TPutBackRow{"PLMEndedShortWithAPrivateCopy", PLMC, false, false}),
-    [](const ::testing::TestParamInfo<TPutBackRow> &aInfo) { return std::string(aInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Reads, ConvPutBackProgramTest,
+                         ::testing::Values(TPutBackRow{"KRONoWithItsCopy", KROC, true, true},
+                                           TPutBackRow{"KRONoWithAPrivateCopy", KROC, true, false},
+                                           TPutBackRow{"KROEndedShortWithItsCopy", KROC, false, true},
+                                           TPutBackRow{"KROEndedShortWithAPrivateCopy", KROC, false, false},
+                                           TPutBackRow{"PLMNoWithItsCopy", PLMC, true, true},
+                                           TPutBackRow{"PLMNoWithAPrivateCopy", PLMC, true, false},
+                                           TPutBackRow{"PLMEndedShortWithItsCopy", PLMC, false, true},
+                                           TPutBackRow{"PLMEndedShortWithAPrivateCopy", PLMC, false, false}),
+                         [](const ::testing::TestParamInfo<TPutBackRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // Names the case that another copy of the program runs (below), and what it prints once its read
 // has started.
@@ -202,9 +204,10 @@ TEST_F(ConvPanelsProgramTest, TheNextStartRemovesThePrivateCopyOfAKilledRead)
 
     QProcess copy;
     QString left;
-    ASSERT_NO_FATAL_FAILURE(StartAnotherCopy(copy, CaseFolder(),
-                                             QStringLiteral("ConvPanelsProgramTest.AnotherCopyReadsWithoutItsCopy"),
-                                             kKilledReadVariable, QStringLiteral("1"), kReadingWith, left));
+    ASSERT_NO_FATAL_FAILURE(
+        StartAnotherCopy(copy, CaseFolder(),
+                         QStringLiteral("ConvPanelsProgramTest.AnotherCopyReadsWithoutItsCopy"),
+                         kKilledReadVariable, QStringLiteral("1"), kReadingWith, left));
     ASSERT_FALSE(left.isEmpty() || left.contains('|')) << left.toStdString();
     ::kill(pid_t(copy.processId()), SIGKILL);
     ASSERT_TRUE(copy.waitForFinished(kGuardMs));

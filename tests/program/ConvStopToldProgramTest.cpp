@@ -44,8 +44,8 @@ protected:
     // once it has answered the terminate.
     sim::TPanelServer *PanelOnItsLine(TPanelType aModel, bool aControlLines = true)
     {
-        sim::TPanelServer &line = Serve(aModel, aModel == KROC ? sim::TTransport::Modem : sim::TTransport::Pty,
-                                        aModel == KROC ? 1 : 2);
+        sim::TPanelServer &line =
+            Serve(aModel, aModel == KROC ? sim::TTransport::Modem : sim::TTransport::Pty, aModel == KROC ? 1 : 2);
         OlderProject();
         if (aModel == KROC) {
             if (aControlLines) {
@@ -131,7 +131,8 @@ void PrintTo(const TStoppedWriteRow &aRow, std::ostream *aOut)
     *aOut << aRow.Name;
 }
 
-class ConvStoppedWriteProgramTest : public ConvStopProgramTest, public ::testing::WithParamInterface<TStoppedWriteRow>
+class ConvStoppedWriteProgramTest : public ConvStopProgramTest,
+                                    public ::testing::WithParamInterface<TStoppedWriteRow>
 {};
 
 TEST_P(ConvStoppedWriteProgramTest, IsToldAndEndsTheSessionAsHangUpDoes)
@@ -162,7 +163,8 @@ TEST_P(ConvStoppedWriteProgramTest, IsToldAndEndsTheSessionAsHangUpDoes)
     EXPECT_TRUE(CommWindowShown()) << "the stopped write was told in no window on screen";
     const QStringList closing = LogLinesStarting("Write to panel ");
     ASSERT_EQ(closing.size(), 1) << CommLog().toStdString();
-    EXPECT_TRUE(closing.first().startsWith("Write to panel stopped. Last record acknowledged: ")) << closing.first().toStdString();
+    EXPECT_TRUE(closing.first().startsWith("Write to panel stopped. Last record acknowledged: "))
+        << closing.first().toStdString();
     EXPECT_TRUE(closing.first().endsWith("was sent; the panel may hold it.")) << closing.first().toStdString();
     // The panel was told the session ends, and left it; the modem's call is hung up.
     const QList<QByteArray> sent = panel.Requests().mid(requests);
@@ -228,7 +230,8 @@ TEST_F(ConvStopProgramTest, LeavingAPanelWhoseSessionIsEndingAsksNothingAndSends
     const int requests = panel.RequestCount();
     panel.AddFault({sim::TConvFaultKind::Silence, 1, requests + 1}); // the terminate stays unanswered
     Menu({"Communication", "Hang Up"});
-    ASSERT_TRUE(WaitUntil([&] { return panel.RequestCount() == requests + 1; }, kGuardMs)) << CommLog().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return panel.RequestCount() == requests + 1; }, kGuardMs))
+        << CommLog().toStdString();
     Answers().Asked.clear();
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kKRO}));
     DrainEvents();
@@ -289,7 +292,10 @@ TEST_P(ConvReadUnderTheQuestionProgramTest, WaitsForItsAnswerAndAsksOverItsOwnPa
     QString reportUnderTheQuestion;
     Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
         completed = WaitUntil(
-            [&] { return CommLog().contains("DIALER Read Successful") && !Model().Communication()->OperationUnderWay(); },
+            [&] {
+                return CommLog().contains("DIALER Read Successful")
+                       && !Model().Communication()->OperationUnderWay();
+            },
             kGuardMs);
         if (completed)
             completed = Clock().Pass(1000); // the read's end has done all it does meanwhile
@@ -308,7 +314,8 @@ TEST_P(ConvReadUnderTheQuestionProgramTest, WaitsForItsAnswerAndAsksOverItsOwnPa
     ASSERT_TRUE(Settle());
 
     EXPECT_TRUE(completed) << "the read did not complete under the question: " << CommLog().toStdString();
-    EXPECT_TRUE(fileUnderTheQuestion == before) << "the read wrote its panel file before its question was answered";
+    EXPECT_TRUE(fileUnderTheQuestion == before)
+        << "the read wrote its panel file before its question was answered";
     EXPECT_TRUE(reportUnderTheQuestion.isEmpty()) << "the difference report came over the question on leaving";
     EXPECT_EQ(Answers().Asked, (QStringList{kQuestionOnLeaving, kOverwrite}));
     EXPECT_EQ(openAtReport, name) << "the difference report came over another panel";
@@ -318,20 +325,22 @@ TEST_P(ConvReadUnderTheQuestionProgramTest, WaitsForItsAnswerAndAsksOverItsOwnPa
     if (row.Overwrite) {
         EXPECT_FALSE(ReadFile(PanelFile(name)) == before) << "Yes did not take the read";
     } else {
-        EXPECT_TRUE(ReadFile(PanelFile(name)) == before) << "No left another panel file than before the read (the read, or a new time of last save)";
+        EXPECT_TRUE(ReadFile(PanelFile(name)) == before)
+            << "No left another panel file than before the read (the read, or a new time of last save)";
     }
     const QByteArray answered = ReadFile(PanelFile(name));
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_TRUE(ReadFile(PanelFile(name)) == answered) << "Exit changed what the answer left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ConvReadUnderTheQuestionProgramTest,
-    ::testing::Values(TUnderQuestionRow{"ModemLeftOverwriteNo", KROC, true, false},
-                      TUnderQuestionRow{"ModemLeftOverwriteYes", KROC, true, true},
-                      TUnderQuestionRow{"SerialLeftOverwriteNo", PLMC, true, false},
-                      TUnderQuestionRow{"SerialStayedOverwriteNo", PLMC, false, false}),
-    [](const ::testing::TestParamInfo<TUnderQuestionRow> &aInfo) { return std::string(aInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Answers, ConvReadUnderTheQuestionProgramTest,
+                         ::testing::Values(TUnderQuestionRow{"ModemLeftOverwriteNo", KROC, true, false},
+                                           TUnderQuestionRow{"ModemLeftOverwriteYes", KROC, true, true},
+                                           TUnderQuestionRow{"SerialLeftOverwriteNo", PLMC, true, false},
+                                           TUnderQuestionRow{"SerialStayedOverwriteNo", PLMC, false, false}),
+                         [](const ::testing::TestParamInfo<TUnderQuestionRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // ---- A read stopped by leaving ----
 
@@ -356,7 +365,8 @@ TEST_F(ConvStopProgramTest, AReadStoppedOnLeavingKeepsNothingOfItselfInThePanelF
     ASSERT_TRUE(Settle());
     const QStringList closing = LogLinesStarting("Read from panel ");
     ASSERT_EQ(closing.size(), 1) << CommLog().toStdString();
-    EXPECT_TRUE(closing.first().startsWith("Read from panel stopped. Last record acknowledged: ")) << closing.first().toStdString();
+    EXPECT_TRUE(closing.first().startsWith("Read from panel stopped. Last record acknowledged: "))
+        << closing.first().toStdString();
     EXPECT_TRUE(ReadFile(PanelFile(kPLM)) == before) << "leaving saved what the stopped read brought";
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_TRUE(ReadFile(PanelFile(kPLM)) == before) << "Exit saved what the stopped read brought";
@@ -393,7 +403,8 @@ TEST_F(ConvStopProgramTest, ThePanelsValuesTakeNoEditWhileItsReadRunsAndDoAgainO
     EXPECT_FALSE(RefusalLine().isVisible());
     ASSERT_NO_FATAL_FAILURE(EditRow("AC_Fail_Delay", "7"));
     Menu({"Project", "Save"});
-    EXPECT_TRUE(ReadFile(PanelFile(kPLM)).contains("ACFailDelay=\"7\"")) << "the value typed once the read had ended was not saved";
+    EXPECT_TRUE(ReadFile(PanelFile(kPLM)).contains("ACFailDelay=\"7\""))
+        << "the value typed once the read had ended was not saved";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -168,7 +168,8 @@ TEST_F(DiagnosticsProgramTest, TheDiagnosticsWindowReadsAnalogStatusWhileConnect
             WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctConnected; }, kGuardMs))
             << Answers().Boxes.join('|').toStdString();
         // The poll keeps the pace of the clock, which a busy machine slows: the bound is a guard.
-        EXPECT_TRUE(WaitUntil([&] { return analogRequests() > 0; }, 180000)) << "the status poll reads analog status";
+        EXPECT_TRUE(WaitUntil([&] { return analogRequests() > 0; }, 180000))
+            << "the status poll reads analog status";
         EXPECT_TRUE(WaitUntil([&] { return TAnalogStatus::Instance().XMLAnalogStatus()->Count() > 0; }, kGuardMs));
         form.Click("btnConnect"); // disconnect
         EXPECT_TRUE(WaitUntil([&] { return Model().Session()->Manager().SMConnectionStatus() == ctDisconnected; },
@@ -348,7 +349,8 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
                     if (w->objectName() == "BusyForm" && w->isVisible())
                         box = w;
                 return box != nullptr;
-            })) << "no please-wait box: " << logText();
+            })) << "no please-wait box: "
+                << logText();
             // Over the window the technician works in, without holding it.
             EXPECT_EQ(box->parentWidget(), &d);
             EXPECT_EQ(box->windowModality(), Qt::NonModal);
@@ -363,7 +365,8 @@ TEST_P(DiagnosticsEndsTest, ARefreshEndedByTheWindowsDisconnectIsTold)
         const QStringList lines = log.Texts();
         ASSERT_GE(lines.size(), 2);
         EXPECT_EQ(lines.mid(lines.size() - 2),
-                  (QStringList{"Diagnostics refresh stopped.", "The diagnostics window shows the last complete refresh."}))
+                  (QStringList{"Diagnostics refresh stopped.",
+                               "The diagnostics window shows the last complete refresh."}))
             << logText();
         EXPECT_EQ(log.Lines()[lines.size() - 2].Style, TLogStyle::lsError);
         if (waitBox) {
@@ -435,7 +438,8 @@ TEST_F(DiagnosticsProgramTest, ARefreshFailedByItsRetriesLeavesTheWindowUsable)
         ASSERT_TRUE(Settle());
         EXPECT_EQ(manager.SMConnectionStatus(), ctDisconnected);
         EXPECT_TRUE(usable()) << "the window stayed locked after the failed refresh";
-        EXPECT_EQ(form.Text("lblReadNotice"), "The refresh did not complete: the tables show the last complete refresh.");
+        EXPECT_EQ(form.Text("lblReadNotice"),
+                  "The refresh did not complete: the tables show the last complete refresh.");
         // The status window's Close.
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("CommStatusForm") && w->isVisible())

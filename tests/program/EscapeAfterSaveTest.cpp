@@ -90,7 +90,8 @@ TEST_P(EscapeAfterSaveTest, GoesBackToWhatWasSaved)
     Editor()->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(Editor(), Qt::Key_Escape);
     DrainEvents();
-    EXPECT_EQ(EditorText(), QString::fromLatin1(row.Stored)) << "Escape brought back the value from before the edit";
+    EXPECT_EQ(EditorText(), QString::fromLatin1(row.Stored))
+        << "Escape brought back the value from before the edit";
     EXPECT_EQ(RowText(prop), QString::fromLatin1(row.Stored));
 
     switch (row.Next) {
@@ -114,14 +115,13 @@ TEST_P(EscapeAfterSaveTest, GoesBackToWhatWasSaved)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EscapeAfterSaveTest,
-    ::testing::Values(TEscapeRow{"TextThenSave", "Contact", "Contact_Name", TPropEditorKind::ekString, "Kim Ortega",
-                                 "Kim Ortega", TNextSave::Save},
-                      TEscapeRow{"TextThenClose", "Contact", "Contact_Name", TPropEditorKind::ekString, "Kim Ortega",
-                                 "Kim Ortega", TNextSave::Close},
-                      TEscapeRow{"TimeThenSave", "", "Day_Start", TPropEditorKind::ekTime, "0730", "07:30",
-                                 TNextSave::Save},
-                      TEscapeRow{"TimeThenExit", "", "Day_Start", TPropEditorKind::ekTime, "0730", "07:30",
-                                 TNextSave::Exit}),
+    ::testing::Values(
+        TEscapeRow{"TextThenSave", "Contact", "Contact_Name", TPropEditorKind::ekString, "Kim Ortega",
+                   "Kim Ortega", TNextSave::Save},
+        TEscapeRow{"TextThenClose", "Contact", "Contact_Name", TPropEditorKind::ekString, "Kim Ortega",
+                   "Kim Ortega", TNextSave::Close},
+        TEscapeRow{"TimeThenSave", "", "Day_Start", TPropEditorKind::ekTime, "0730", "07:30", TNextSave::Save},
+        TEscapeRow{"TimeThenExit", "", "Day_Start", TPropEditorKind::ekTime, "0730", "07:30", TNextSave::Exit}),
     [](const ::testing::TestParamInfo<TEscapeRow> &aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace

@@ -201,7 +201,8 @@ TEST_F(FaciaLayoutTest, TheEventsTabShowsTheChosenEventsNotificationsFromItsFirs
     // Two rows picked, then another tab and the Events tab again: the list is filled again, and its
     // first row alone is chosen once more.
     const auto clickRow = [list](int aRow, Qt::KeyboardModifiers aKeys) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, aKeys, list->visualItemRect(list->item(aRow)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, aKeys,
+                          list->visualItemRect(list->item(aRow)).center());
     };
     clickRow(2, Qt::NoModifier);
     clickRow(3, Qt::ControlModifier);

@@ -133,9 +133,11 @@ TEST_F(HooksProgramTest, TheHLBSensorsBoxReloadsTheCatalogue)
     const auto expectSeries = [&](const QStringList &aIn, const QStringList &aOut, const char *aWhen) {
         const QStringList names = offered();
         for (const QString &name : aIn)
-            EXPECT_TRUE(names.contains(name)) << aWhen << ": " << name.toStdString() << " in " << names.join(',').toStdString();
+            EXPECT_TRUE(names.contains(name))
+                << aWhen << ": " << name.toStdString() << " in " << names.join(',').toStdString();
         for (const QString &name : aOut)
-            EXPECT_FALSE(names.contains(name)) << aWhen << ": " << name.toStdString() << " in " << names.join(',').toStdString();
+            EXPECT_FALSE(names.contains(name))
+                << aWhen << ": " << name.toStdString() << " in " << names.join(',').toStdString();
     };
     expectSeries(usual, hlb, "before the tick");
     QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box.height() / 2));
@@ -242,7 +244,8 @@ TEST_F(HooksProgramTest, TheInspectorFloatsAndDocksBack)
     const QPoint grip(2, 2);
     const auto drag = [&bar, grip](QPoint aTo) {
         QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, grip);
-        QMouseEvent move(QEvent::MouseMove, QPointF(grip), QPointF(aTo), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip), QPointF(aTo), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(&bar, &move);
         QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, grip);
     };

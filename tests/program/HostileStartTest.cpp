@@ -54,8 +54,9 @@ TEST_F(HostileStartTest, ASettingsFileThatIsANamedPipeOrAFolderIsNamedAndTheRunE
         ASSERT_TRUE(kind.Make(SettingsFile()));
         Answers().TakeBoxes();
         EXPECT_FALSE(Start());
-        ExpectOnlyBox(QStringLiteral("The settings file \"%1\" is %2, not a regular file. The program cannot start.")
-                          .arg(SettingsFile(), QString::fromLatin1(kind.Kind)));
+        ExpectOnlyBox(
+            QStringLiteral("The settings file \"%1\" is %2, not a regular file. The program cannot start.")
+                .arg(SettingsFile(), QString::fromLatin1(kind.Kind)));
     }
 }
 
@@ -66,10 +67,11 @@ TEST_F(HostileStartTest, ASettingsFileDamagedInsideASectionIsKeptAsideOnceAndThe
     const QByteArray damaged = "[Settings]\nFirmwarePath=/srv/fw\nnot a value\n";
     WriteWholeFile(SettingsFile(), damaged);
     ASSERT_NO_FATAL_FAILURE(FirstStart());
-    EXPECT_EQ(Answers().TakeBoxes(), QStringList{QStringLiteral("The settings file \"%1\" is damaged and cannot be read. "
-                                                               "It has been kept as \"%1.damaged\"; the program starts "
-                                                               "with the default settings.")
-                                                    .arg(SettingsFile())});
+    EXPECT_EQ(Answers().TakeBoxes(),
+              QStringList{QStringLiteral("The settings file \"%1\" is damaged and cannot be read. "
+                                         "It has been kept as \"%1.damaged\"; the program starts "
+                                         "with the default settings.")
+                              .arg(SettingsFile())});
     EXPECT_EQ(ReadWholeFile(SettingsFile() + ".damaged"), damaged);
     Exit();
     ASSERT_NO_FATAL_FAILURE(StartAs());
@@ -142,10 +144,11 @@ TEST_F(HostileStartTest, ADamagedSettingsFileThatCannotBeKeptAsideIsSaidAtEveryS
         ASSERT_TRUE(Start()) << "the logon did not log on";
         const QStringList boxes = Answers().TakeBoxes();
         ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
-        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("The settings file \"%1\" cannot be used, and it could not be "
-                                                       "kept aside: the file is damaged: it does not parse; Cannot "
-                                                       "write \"%1.damaged\": File name too long.")
-                                            .arg(SettingsFile())))
+        EXPECT_TRUE(
+            boxes[0].startsWith(QStringLiteral("The settings file \"%1\" cannot be used, and it could not be "
+                                               "kept aside: the file is damaged: it does not parse; Cannot "
+                                               "write \"%1.damaged\": File name too long.")
+                                    .arg(SettingsFile())))
             << boxes[0].toStdString();
         EXPECT_TRUE(ReadWholeFile(SettingsFile()) == damaged);
         ASSERT_NO_FATAL_FAILURE(Exit());
@@ -156,10 +159,11 @@ TEST_F(HostileStartTest, ADamagedSettingsFileThatCannotBeKeptAsideIsSaidAtEveryS
     WriteWholeFile(SettingsFile(), damaged);
     ASSERT_TRUE(QDir().mkdir(SettingsFile() + ".damaged"));
     ASSERT_NO_FATAL_FAILURE(StartAs());
-    EXPECT_EQ(Answers().TakeBoxes(), QStringList{QStringLiteral("The settings file \"%1\" is damaged and cannot be "
-                                                               "read. It has been kept as \"%1.damaged.2\"; the "
-                                                               "program starts with the default settings.")
-                                                    .arg(SettingsFile())});
+    EXPECT_EQ(Answers().TakeBoxes(),
+              QStringList{QStringLiteral("The settings file \"%1\" is damaged and cannot be "
+                                         "read. It has been kept as \"%1.damaged.2\"; the "
+                                         "program starts with the default settings.")
+                              .arg(SettingsFile())});
     EXPECT_TRUE(ReadWholeFile(SettingsFile() + ".damaged.2") == damaged);
     Exit();
 }
@@ -194,9 +198,10 @@ TEST_F(HostileStartTest, ALockThatCannotBeMadeIsToldWithItsFolderAndReason)
     const QString folder = Data("no-such-folder");
     LockFolder(folder);
     EXPECT_FALSE(Start());
-    ExpectOnlyBox(QStringLiteral("The lock of this copy of the program cannot be made in the folder \"%1\": No such "
-                                 "file or directory")
-                      .arg(folder));
+    ExpectOnlyBox(
+        QStringLiteral("The lock of this copy of the program cannot be made in the folder \"%1\": No such "
+                       "file or directory")
+            .arg(folder));
 }
 
 // A TMPDIR that names no folder: the version's lock goes to the system's temporary folder, never the
@@ -250,7 +255,8 @@ TEST_F(HostileStartTest, AMissingTemporaryFolderStillKeepsASecondCopyFromAnother
 // the "already running" box before it touches anything, so what the other copy is building stays.
 TEST_F(HostileStartTest, ASecondStartOnTheSameDataFolderIsRefusedAndLeavesTheOtherCopysWork)
 {
-    const QStringList building{"Projects/.new-Bld123/01_00_00/Project.XML", ".import-Imp123/project/01_00_00/P1.XML"};
+    const QStringList building{"Projects/.new-Bld123/01_00_00/Project.XML",
+                               ".import-Imp123/project/01_00_00/P1.XML"};
     for (const QString &file : building)
         WriteWholeFile(Data(file), "the other copy's");
     {
@@ -282,7 +288,8 @@ TEST_F(HostileStartTest, AnImportJournalThroughALinkIsKeptAndNothingOutsideChang
     WriteWholeFile(outside.filePath("level/P1.XML"), "theirs");
     ASSERT_TRUE(QFile::link(outside.filePath("level"), Data("Projects/Alpha/02_00_00")));
     const QString project = QFileInfo(Data("Projects/Alpha")).canonicalFilePath();
-    WriteWholeFile(Data(".import-Lnk123/journal"), "qelt-import-merge 1\n" + project.toUtf8() + "\nF 02_00_00/P1.XML\n");
+    WriteWholeFile(Data(".import-Lnk123/journal"),
+                   "qelt-import-merge 1\n" + project.toUtf8() + "\nF 02_00_00/P1.XML\n");
     ASSERT_NO_FATAL_FAILURE(StartAs());
     EXPECT_EQ(ReadWholeFile(outside.filePath("level/P1.XML")), "theirs");
     EXPECT_TRUE(QFileInfo::exists(Data(".import-Lnk123/journal")));
@@ -293,7 +300,8 @@ TEST_F(HostileStartTest, AnImportJournalThroughALinkIsKeptAndNothingOutsideChang
 // corrupted file: the start ends with the store's message instead of letting Add User wrap the id.
 TEST_F(HostileStartTest, AUsersFileWhoseNextIdRunsPastTheBoundEndsTheStart)
 {
-    WriteWholeFile(Data("Users.XML"), R"(<?xml version="1.0" encoding="ISO-8859-1"?><Users NextID="2147483647"></Users>)");
+    WriteWholeFile(Data("Users.XML"),
+                   R"(<?xml version="1.0" encoding="ISO-8859-1"?><Users NextID="2147483647"></Users>)");
     EXPECT_FALSE(Start());
     ExpectOnlyBox(QStringLiteral("User's database has been corrupted. \r\nPlease contact the administrator."));
 }
@@ -337,8 +345,11 @@ TEST_F(HostileStartTest, WhatAFirstStartMakesIsTheOwnersAlone)
         struct stat st;
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
         files += S_ISREG(st.st_mode) ? 1 : 0;
-        if ((S_ISDIR(st.st_mode) && (st.st_mode & 0777) != 0700) || (S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600))
-            open << QStringLiteral("%1 %2").arg(path.mid(Data().size())).arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
+        if ((S_ISDIR(st.st_mode) && (st.st_mode & 0777) != 0700)
+            || (S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600))
+            open << QStringLiteral("%1 %2")
+                        .arg(path.mid(Data().size()))
+                        .arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
     }
     EXPECT_GT(files, 10);
     EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();

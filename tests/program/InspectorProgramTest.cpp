@@ -62,7 +62,8 @@ protected:
         ASSERT_GE(row, 0) << aName.toStdString();
         QTableWidget &grid = Values();
         grid.scrollToItem(grid.item(row, 0));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(row, 0)).center());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid.visualItemRect(grid.item(row, 0)).center());
     }
     TKAVPanel &Panel() const { return *dynamic_cast<TKAVPanel *>(Model().Panel()); }
     // Types aText over the integer editor on show, key by key.
@@ -71,7 +72,7 @@ protected:
         QWidget *edit = Inspector().EditorWidget(TPropEditorKind::ekInteger);
         ASSERT_TRUE(edit && edit->isVisible());
         QApplication::setActiveWindow(&Window()); // back from the message box
-        edit->setFocus(); // the user's click lands on the editor over the cell
+        edit->setFocus();                         // the user's click lands on the editor over the cell
         ASSERT_TRUE(edit->hasFocus());
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, aText);

@@ -32,7 +32,8 @@ TEST_F(ProgramTest, AnInstalledProgramStartedFromHomeFindsItsPicturesHelpAndTrai
     const QString prefix = QDir::cleanPath(Data() + QStringLiteral("../installed"));
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), ThisBuildFolder(), QStringLiteral("--prefix"), prefix});
+    install.start(QStringLiteral("cmake"),
+                  {QStringLiteral("--install"), ThisBuildFolder(), QStringLiteral("--prefix"), prefix});
     ASSERT_TRUE(install.waitForFinished(240000)) << install.errorString().toStdString();
     ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
     const QString program = prefix + QStringLiteral("/bin");

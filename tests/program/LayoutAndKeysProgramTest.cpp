@@ -47,7 +47,8 @@ TEST_F(ProgramTest, TheEventsGridLiesUnderAFaciaThatFollowsTheWindow)
     auto *events = Window().findChild<QListWidget *>("lbKAVEvents");
     ASSERT_NE(events, nullptr);
     ASSERT_TRUE(WaitUntil([events] { return events->isVisible() && events->count() > 0; }));
-    QTest::mouseClick(events->viewport(), Qt::LeftButton, Qt::NoModifier, events->visualItemRect(events->item(0)).center());
+    QTest::mouseClick(events->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      events->visualItemRect(events->item(0)).center());
     QWidget *grid = Window().findChild<QWidget *>("FormEventNotification");
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(WaitUntil([grid] { return grid->isVisible(); }));
@@ -163,7 +164,8 @@ TEST_F(ProgramTest, ADottedAddressTypedIntoTheIPEditorFillsItsFourOctets)
     ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() != nullptr; }));
     auto &grid = qelttest::TFormDriver(inspector).Find<QTableWidget>("DrawGridPropValue");
     grid.scrollToItem(grid.item(row, 0));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(row, 0)).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid.visualItemRect(grid.item(row, 0)).center());
     auto &first = qelttest::TFormDriver(inspector).Find<QLineEdit>("edCoders1");
     ASSERT_TRUE(WaitUntil([&first] { return first.isVisible(); }));
     QTest::mouseClick(&first, Qt::LeftButton);
@@ -176,7 +178,11 @@ TEST_F(ProgramTest, ADottedAddressTypedIntoTheIPEditorFillsItsFourOctets)
     auto *kav = dynamic_cast<TKAVPanel *>(Model().Panel());
     ASSERT_NE(kav, nullptr);
     TPropKAVIPAccount &account = *kav->GetPropKAVIPAccounts(1);
-    EXPECT_EQ(QStringLiteral("%1.%2.%3.%4").arg(account.GetIP1()).arg(account.GetIP2()).arg(account.GetIP3()).arg(account.GetIP4()),
+    EXPECT_EQ(QStringLiteral("%1.%2.%3.%4")
+                  .arg(account.GetIP1())
+                  .arg(account.GetIP2())
+                  .arg(account.GetIP3())
+                  .arg(account.GetIP4()),
               QStringLiteral("172.16.0.25"));
     ASSERT_NO_FATAL_FAILURE(Exit());
 }

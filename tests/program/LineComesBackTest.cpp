@@ -44,7 +44,8 @@ TEST_F(LineComesBackTest, AModemPluggedBackAfterAWriteIsDialledByTheNextWrite)
             return CommLog().contains("Transmission Failed")
                    || (CommLog().contains("DIALER Download Successful") && tree.currentItem()
                        && tree.currentItem()->text(0) == QLatin1String(kKRO));
-        }, kGuardMs))
+        },
+        kGuardMs))
         << CommLog().toStdString();
     const QString log = CommLog();
     EXPECT_FALSE(log.contains("Transmission Failed")) << log.toStdString();

@@ -51,7 +51,8 @@ protected:
                 EXPECT_FALSE(shown.contains(path)) << shown.toStdString();
                 EXPECT_TRUE(hover.contains(path)) << label->toolTip().toStdString();
                 EXPECT_TRUE(shown.contains(path.left(8))) << "its start: " << shown.toStdString();
-                EXPECT_TRUE(shown.contains(QFileInfo(path).fileName())) << "its last name: " << shown.toStdString();
+                EXPECT_TRUE(shown.contains(QFileInfo(path).fileName()))
+                    << "its last name: " << shown.toStdString();
             }
             // Each shortened path lies whole on one line of the label (a line used to break inside it).
             for (const QString &part : shown.split(QLatin1Char('"'))) {

@@ -75,7 +75,8 @@ protected:
     {
         Answer(QMessageBox::Yes); // connect
         qelttest::TFormDriver(aMap).Click("btnRetrieveData");
-        ASSERT_TRUE(WaitUntil([&] { return Log().Texts().contains("Mapping upload successful") && Ended(); }, kGuardMs))
+        ASSERT_TRUE(
+            WaitUntil([&] { return Log().Texts().contains("Mapping upload successful") && Ended(); }, kGuardMs))
             << LogText().toStdString();
         ASSERT_TRUE(Settle());
     }
@@ -97,12 +98,14 @@ TEST_F(LoopMapFileTest, OpensOnTheMappingItsFileHoldsAlsoAfterARestart)
     }));
     ASSERT_EQ(DevicesInFile(), kMapInstalled);
     // Opened again in this run, and after the next start.
-    ASSERT_NO_FATAL_FAILURE(InTheMap([&](QDialog &d) { EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled)); }));
+    ASSERT_NO_FATAL_FAILURE(InTheMap(
+        [&](QDialog &d) { EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled)); }));
     ASSERT_NO_FATAL_FAILURE(Exit());
     ASSERT_NO_FATAL_FAILURE(StartAs());
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
     ASSERT_NO_FATAL_FAILURE(InTheMap([&](QDialog &d) {
-        EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled)) << "the map does not show its file";
+        EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled))
+            << "the map does not show its file";
         EXPECT_FALSE(MapLabels(d).contains(kMapNotCompleted));
     }));
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -153,8 +156,9 @@ TEST_P(CutMappingReadTest, ShowsTheLastCompleteMappingAndSaysSo)
         ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
         ASSERT_TRUE(Settle());
         const QStringList lines = Log().Texts();
-        EXPECT_EQ(lines.value(lines.size() - 1), row.Cut == TMapCut::Line ? QStringLiteral("Mapping read failed.")
-                                                                       : QStringLiteral("Mapping read stopped."))
+        EXPECT_EQ(lines.value(lines.size() - 1), row.Cut == TMapCut::Line
+                                                     ? QStringLiteral("Mapping read failed.")
+                                                     : QStringLiteral("Mapping read stopped."))
             << LogText().toStdString();
         EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled))
             << "the map does not show the last complete mapping";
@@ -171,8 +175,11 @@ TEST_P(CutMappingReadTest, ShowsTheLastCompleteMappingAndSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, CutMappingReadTest,
-                         ::testing::Values(TMapCutRow{"ByTheLine", TMapCut::Line}, TMapCutRow{"ByCancel", TMapCut::Cancel}),
-                         [](const ::testing::TestParamInfo<TMapCutRow> &aInfo) { return std::string(aInfo.param.Name); });
+                         ::testing::Values(TMapCutRow{"ByTheLine", TMapCut::Line},
+                                           TMapCutRow{"ByCancel", TMapCut::Cancel}),
+                         [](const ::testing::TestParamInfo<TMapCutRow> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // The map closed while its mapping read waits for a reply (under its third device, which the panel
 // answers once the request is sent again): the read goes on to its end, which writes the file and
@@ -196,12 +203,13 @@ TEST_F(LoopMapFileTest, AReadCompletingAfterItsMapClosedIsWrittenAtItsEnd)
     ASSERT_TRUE(Settle());
     const QStringList lines = Log().Texts();
     EXPECT_TRUE(lines.contains("Mapping upload successful")) << LogText().toStdString();
-    EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList{"/01_00_00/" + fName + ".AMP (bytes)"})
+    EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))),
+              QStringList{"/01_00_00/" + fName + ".AMP (bytes)"})
         << "the read's end did not write the map's file";
     EXPECT_EQ(DevicesInFile(), kMapInstalled);
     // The map opened again shows what was written.
-    ASSERT_NO_FATAL_FAILURE(
-        InTheMap([&](QDialog &d) { EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled)); }));
+    ASSERT_NO_FATAL_FAILURE(InTheMap(
+        [&](QDialog &d) { EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled)); }));
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_EQ(DevicesInFile(), kMapInstalled);
 }

@@ -52,7 +52,8 @@ TEST_F(OfferedPortTest, ANewPanelOffersThePortPresentAndStoresItWhenTheTechnicia
     const QDateTime stamped(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
     {
         QFile saved(file);
-        ASSERT_TRUE(saved.open(QIODevice::ReadWrite) && saved.setFileTime(stamped, QFileDevice::FileModificationTime));
+        ASSERT_TRUE(saved.open(QIODevice::ReadWrite)
+                    && saved.setFileTime(stamped, QFileDevice::FileModificationTime));
     }
     const auto unchanged = [&](const char *aAfter) {
         EXPECT_TRUE(qelttest::ReadWholeFile(file) == bytes) << "the panel's file written by " << aAfter;

@@ -140,7 +140,8 @@ protected:
     {
         TKAVSessionManager &manager = Model().Session()->Manager();
         Menu({"Communication", "Connect"});
-        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }))
+            << LogText().toStdString();
         const int from = fServer->Panel().RequestCount() + 1;
         for (int i = from; i < from + 6; ++i)
             fServer->Panel().AddFault({sim::TFaultKind::Delay, 400, i});
@@ -191,7 +192,8 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
 
     if (road.ConnectFirst) {
         Menu({"Communication", "Connect"});
-        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }))
+            << LogText().toStdString();
     }
     Asking(road.First);
     if (!road.ConnectFirst)
@@ -211,8 +213,9 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
         const auto refused = [&] {
             return !Answers().Boxes.mid(boxes).filter(QStringLiteral("cannot start while the connection")).isEmpty();
         };
-        ASSERT_TRUE(WaitUntil([&] { return refused() && !ShownWindows().contains(QStringLiteral("QMessageBox")); }))
-            << Answers().Boxes.join('|').toStdString();
+        ASSERT_TRUE(WaitUntil([&] {
+            return refused() && !ShownWindows().contains(QStringLiteral("QMessageBox"));
+        })) << Answers().Boxes.join('|').toStdString();
         EXPECT_EQ(ShownWindows(), shown); // its window stays, nothing opens
         EXPECT_EQ(MenuAvailable(kRead), readOffered);
     }
@@ -253,22 +256,27 @@ TEST_P(OneOperationProgramTest, EachIsToldOnceAndTheMenusComeBack)
         const bool ended = road.ConnectFirst ? Log().MultiButton() == TMultiButton::mbClose : Ended();
         return ended && !manager.OperationUnderWay() && !manager.WaitingOperation()
                && !ShownWindows().contains(QStringLiteral("BusyForm"));
-    })) << LogText().toStdString() << "\nasked: " << Answers().Asked.join('|').toStdString()
-        << "\nran: " << Answers().Ran.join(' ').toStdString() << "\nshown: " << ShownWindows().join(' ').toStdString();
+    })) << LogText().toStdString()
+        << "\nasked: " << Answers().Asked.join('|').toStdString()
+        << "\nran: " << Answers().Ran.join(' ').toStdString()
+        << "\nshown: " << ShownWindows().join(' ').toStdString();
     ASSERT_TRUE(Settle());
 
     // (A session left connected reads the panel's status on.)
-    const QStringList lines = Log().Texts().filter(QRegularExpression(QStringLiteral("^(?!Reading Panel Status)")));
+    const QStringList lines =
+        Log().Texts().filter(QRegularExpression(QStringLiteral("^(?!Reading Panel Status)")));
     const QString firstEnd = QString::fromLatin1(road.FirstEnd);
     const QString secondEnd = road.SecondEnd ? QString::fromLatin1(road.SecondEnd) : QString();
-    const QString last = secondEnd.isEmpty() || !secondEnd.endsWith(QStringLiteral("complete"), Qt::CaseInsensitive) ? firstEnd
-                                                                                                          : secondEnd;
+    const QString last =
+        secondEnd.isEmpty() || !secondEnd.endsWith(QStringLiteral("complete"), Qt::CaseInsensitive) ? firstEnd
+                                                                                                    : secondEnd;
     EXPECT_EQ(lines.value(lines.size() - 1), last) << LogText().toStdString();
     EXPECT_EQ(lines.count(firstEnd), 1) << LogText().toStdString();
     if (!secondEnd.isEmpty()) {
         // A second that ran ends after the first; one that never started is told before the first's end.
         EXPECT_EQ(lines.count(secondEnd), 1) << LogText().toStdString();
-        EXPECT_EQ(lines.indexOf(firstEnd) < lines.indexOf(secondEnd), last == secondEnd) << LogText().toStdString();
+        EXPECT_EQ(lines.indexOf(firstEnd) < lines.indexOf(secondEnd), last == secondEnd)
+            << LogText().toStdString();
     }
     if (road.How == TSecond::Cancelled) {
         EXPECT_EQ(lines.count(QString::fromLatin1(kUserAbortedWaitInfo)), 1);
@@ -311,9 +319,10 @@ INSTANTIATE_TEST_SUITE_P(
         TRoad{"ReadUnderWayHistoryCancelledLineGoes", kRead, kHistory, TSecond::Cancelled, TSessionEnd::LineGoes,
               kReadFailedLine, nullptr},
         TRoad{"HistoryUnderWayWalkTestWaitsSerialAdapterPulledOut", kHistory, kWalkTest, TSecond::Waits,
-              TSessionEnd::LineGoes, kHistoryFailedLine, "Walk test report read did not start.", false, TLine::Serial},
-        TRoad{"ReadUnderWayHistoryCancelledModemPulledOut", kRead, kHistory, TSecond::Cancelled, TSessionEnd::LineGoes,
-              kReadFailedLine, nullptr, false, TLine::Modem},
+              TSessionEnd::LineGoes, kHistoryFailedLine, "Walk test report read did not start.", false,
+              TLine::Serial},
+        TRoad{"ReadUnderWayHistoryCancelledModemPulledOut", kRead, kHistory, TSecond::Cancelled,
+              TSessionEnd::LineGoes, kReadFailedLine, nullptr, false, TLine::Modem},
         TRoad{"WalkTestConnectingHistoryRefusedLineGoes", kWalkTest, kHistory, TSecond::WhileConnecting,
               TSessionEnd::LineGoes, kWalkTestFailedLine, nullptr},
         TRoad{"ReadUnderWayHistoryWaitsBothComplete", kRead, kHistory, TSecond::Waits, TSessionEnd::BothComplete,
@@ -367,8 +376,9 @@ TEST_F(OneOperationProgramTest, ARefreshAskedWhileAReportRunsWaitsAndItsCancelDr
     Menu({"Tools", "Status / Diagnostics"});
     ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }));
     Ending(kHistory);
-    ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay() && Log().MultiButton() == TMultiButton::mbClose; }))
-        << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] {
+        return !manager.OperationUnderWay() && Log().MultiButton() == TMultiButton::mbClose;
+    })) << LogText().toStdString();
     ASSERT_TRUE(Settle());
     const QStringList lines = Log().Texts();
     EXPECT_EQ(lines.count(QStringLiteral("History Report Upload Complete")), 1) << LogText().toStdString();
@@ -451,28 +461,34 @@ TEST_F(OneOperationProgramTest, AReadWhoseEndMeetsTheDiagnosticsWindowsConnectIs
     // starts a log of its own).
     QStringList logAtQuestion;
     Answers().AnswerTo(kOverwriteQuestion, TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
-        logAtQuestion = Log().Texts();
-        aBox.button(QMessageBox::No)->click();
-    }));
+                           logAtQuestion = Log().Texts();
+                           aBox.button(QMessageBox::No)->click();
+                       }));
     bool ran = false;
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver form(d);
         // The read's chain has ended and its own disconnect is on its way.
-        ASSERT_TRUE(WaitUntil([&] {
-            return manager.Slot().At(TSlotStage::ssSettling) == TKAVOperation::opConfigurationUpload
-                   && manager.SMConnectionStatus() == ctDisconnected;
-        }, kGuardMs)) << LogText().toStdString();
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return manager.Slot().At(TSlotStage::ssSettling) == TKAVOperation::opConfigurationUpload
+                       && manager.SMConnectionStatus() == ctDisconnected;
+            },
+            kGuardMs))
+            << LogText().toStdString();
         EXPECT_EQ(form.Text("btnConnect"), QStringLiteral("Connect"));
         form.Click("btnConnect");
         ASSERT_TRUE(Clock().Pass(300));
         EXPECT_EQ(manager.SMConnectionStatus(), ctDisconnected) << "a new connection began under the read's end";
         EXPECT_TRUE(Log().Texts().contains(QStringLiteral("Connection Complete")))
-            << "the log went: " << LogText().toStdString() << "\nboxes: " << Answers().Boxes.join('|').toStdString();
+            << "the log went: " << LogText().toStdString()
+            << "\nboxes: " << Answers().Boxes.join('|').toStdString();
         // The read's end comes (the silent terminate's time-out), told once, its question asked.
-        ASSERT_TRUE(WaitUntil([&] { return Answers().Asked.contains(kOverwriteQuestion) && !manager.OperationUnderWay(); },
-                              kGuardMs))
+        ASSERT_TRUE(
+            WaitUntil([&] { return Answers().Asked.contains(kOverwriteQuestion) && !manager.OperationUnderWay(); },
+                      kGuardMs))
             << LogText().toStdString();
-        EXPECT_EQ(logAtQuestion.count(QStringLiteral("Read from panel complete")), 1) << logAtQuestion.join('\n').toStdString();
+        EXPECT_EQ(logAtQuestion.count(QStringLiteral("Read from panel complete")), 1)
+            << logAtQuestion.join('\n').toStdString();
         // The click takes effect once the read's end is over.
         fServer->Panel().ResetTerminateReply();
         EXPECT_TRUE(WaitUntil([&] { return manager.SMConnectionStatus() == ctConnected; }, kGuardMs))
@@ -517,7 +533,8 @@ TEST_F(OneOperationProgramTest, AReadStoppedFromTheDiagnosticsWindowIsToldOnScre
     ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }));
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Log().Visible());
-    EXPECT_TRUE(ShownWindows().contains(QStringLiteral("CommStatusForm"))) << ShownWindows().join(' ').toStdString();
+    EXPECT_TRUE(ShownWindows().contains(QStringLiteral("CommStatusForm")))
+        << ShownWindows().join(' ').toStdString();
     EXPECT_EQ(Log().Texts().count(QString::fromLatin1(kReadStoppedLine)), 1) << LogText().toStdString();
     EXPECT_FALSE(Answers().Asked.contains(kOverwriteQuestion));
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -572,15 +589,18 @@ TEST_P(ClosedAskerProgramTest, TheAskingWindowClosedDropsItsWaitingRequest)
     ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(window); }));
     ASSERT_TRUE(WaitUntil([&] { return ShownBusyBox() == nullptr; })) << "the request waits on for no window";
     EXPECT_FALSE(manager.WaitingOperation());
-    EXPECT_TRUE(Log().Texts().contains(QString::fromLatin1(kDidNotStartLine).arg(name))) << LogText().toStdString();
+    EXPECT_TRUE(Log().Texts().contains(QString::fromLatin1(kDidNotStartLine).arg(name)))
+        << LogText().toStdString();
     Answers().AnswerTo(kOverwriteQuestion, QMessageBox::No);
-    ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay() && Answers().Asked.contains(kOverwriteQuestion); },
-                          kGuardMs))
+    ASSERT_TRUE(
+        WaitUntil([&] { return !manager.OperationUnderWay() && Answers().Asked.contains(kOverwriteQuestion); },
+                  kGuardMs))
         << LogText().toStdString();
     ASSERT_TRUE(Clock().Pass(3000));
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(manager.OperationUnderWay());
-    EXPECT_FALSE(LogText().contains(map ? QStringLiteral("Begin Mapping Upload") : QStringLiteral("Reading Mapping Errors")))
+    EXPECT_FALSE(LogText().contains(map ? QStringLiteral("Begin Mapping Upload")
+                                        : QStringLiteral("Reading Mapping Errors")))
         << LogText().toStdString();
     // Nothing of it written: the diagnostic panel, the diagnostics documents and the actual map stay
     // as they were (the diagnostics window makes its empty documents as it opens: those are added).
@@ -593,8 +613,11 @@ TEST_P(ClosedAskerProgramTest, TheAskingWindowClosedDropsItsWaitingRequest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ClosedAskerProgramTest,
-                         ::testing::Values(TClosedAsker{"DiagnosticsRefresh", false}, TClosedAsker{"LoopMapRetrieveData", true}),
-                         [](const ::testing::TestParamInfo<TClosedAsker> &aInfo) { return std::string(aInfo.param.Name); });
+                         ::testing::Values(TClosedAsker{"DiagnosticsRefresh", false},
+                                           TClosedAsker{"LoopMapRetrieveData", true}),
+                         [](const ::testing::TestParamInfo<TClosedAsker> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // The ends' holds, pinned: while the read's question stands, and while its notice stands, the
 // report that waits for it does not start (nothing of it reaches the panel); and a report asked
@@ -617,7 +640,8 @@ TEST_F(OneOperationProgramTest, TheNextWaitsWhileTheEndsQuestionAndNoticeStand)
     const qsizetype boxes = Answers().Boxes.size();
     Menu(kHistory);
     ASSERT_TRUE(WaitUntil([&] { return !Answers().Boxes.mid(boxes).isEmpty(); }));
-    EXPECT_EQ(Answers().Boxes.mid(boxes).first(), QString::fromLatin1(kRefusedWaitingText).arg(QString::fromLatin1(kHistoryName)));
+    EXPECT_EQ(Answers().Boxes.mid(boxes).first(),
+              QString::fromLatin1(kRefusedWaitingText).arg(QString::fromLatin1(kHistoryName)));
     EXPECT_FALSE(Answers().Asked.contains(kUploadQuestion));
     const auto historyAsked = [&] {
         int n = 0;
@@ -632,7 +656,8 @@ TEST_F(OneOperationProgramTest, TheNextWaitsWhileTheEndsQuestionAndNoticeStand)
                        && historyAsked() == 0 && !Answers().Asked.contains(kUploadQuestion);
     }));
     Answers().OnNotice(QStringLiteral("Read from panel complete"), [&](QMessageBox &aBox) {
-        noticeHeld = HoldsTheWaitingOne(aBox, QMessageBox::Ok, TKAVOperation::opHistoryReport) && historyAsked() == 0;
+        noticeHeld =
+            HoldsTheWaitingOne(aBox, QMessageBox::Ok, TKAVOperation::opHistoryReport) && historyAsked() == 0;
     });
     Answers().AnswerTo(kUploadQuestion, QMessageBox::Yes);
     Ending(kHistory);
@@ -697,10 +722,10 @@ TEST_P(LineGoneWhilePreparingTest, ItIsToldOnceThatItDidNotStart)
         });
     } else {
         Answers().AnswerTo(kUploadQuestion, TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
-            lineGoes();
-            stood = true;
-            aBox.button(road.Yes ? QMessageBox::Yes : QMessageBox::No)->click();
-        }));
+                               lineGoes();
+                               stood = true;
+                               aBox.button(road.Yes ? QMessageBox::Yes : QMessageBox::No)->click();
+                           }));
     }
     Menu(road.Path);
     ASSERT_TRUE(WaitUntil([&] { return stood && !manager.OperationUnderWay() && Ended(); }, kGuardMs))
@@ -718,7 +743,8 @@ TEST_P(LineGoneWhilePreparingTest, ItIsToldOnceThatItDidNotStart)
         << Answers().Asked.join('|').toStdString();
     EXPECT_EQ(Answers().Ran.count(QStringLiteral("FormHistoryFilter")), 0);
     EXPECT_EQ(Answers().Ran.count(QStringLiteral("FormReportPreview")), write ? 1 : 0);
-    EXPECT_NE(manager.OperationEnd(write ? TKAVOperation::opConfigurationDownload : TKAVOperation::opHistoryReport),
+    EXPECT_NE(manager.OperationEnd(write ? TKAVOperation::opConfigurationDownload
+                                         : TKAVOperation::opHistoryReport),
               TOperationEnd::oeFailed);
     EXPECT_TRUE(MenuAvailable(kRead));
     EXPECT_TRUE(MenuAvailable(road.Path));
@@ -749,8 +775,9 @@ TEST_F(OneOperationProgramTest, TheNextWaitsWhileAReportsFilterAndPreviewStand)
         previewHeld = HoldsTheWaitingOne(d, QMessageBox::Ok, TKAVOperation::opConfigurationUpload);
     });
     Answers().AnswerTo(kOverwriteQuestion, QMessageBox::No);
-    ASSERT_TRUE(WaitUntil([&] { return Answers().Asked.contains(kOverwriteQuestion) && !manager.OperationUnderWay(); },
-                          kGuardMs))
+    ASSERT_TRUE(
+        WaitUntil([&] { return Answers().Asked.contains(kOverwriteQuestion) && !manager.OperationUnderWay(); },
+                  kGuardMs))
         << LogText().toStdString();
     EXPECT_TRUE(filterHeld) << "the read started while the history's filter stood";
     EXPECT_TRUE(previewHeld) << "the read started while the history's preview stood";
@@ -775,11 +802,13 @@ TEST_F(OneOperationProgramTest, TheStatusWindowComesBackAsTheDiagnosticsWindowCl
     EXPECT_TRUE(hidden) << "the diagnostics window left the status window up";
     ASSERT_EQ(manager.UnfinishedOperation(), TKAVOperation::opConfigurationUpload) << "the read ended meanwhile";
     EXPECT_TRUE(Log().Visible()) << "the read's status window stayed hidden";
-    EXPECT_TRUE(ShownWindows().contains(QStringLiteral("CommStatusForm"))) << ShownWindows().join(' ').toStdString();
+    EXPECT_TRUE(ShownWindows().contains(QStringLiteral("CommStatusForm")))
+        << ShownWindows().join(' ').toStdString();
     EXPECT_EQ(Log().MultiButton(), TMultiButton::mbCancel);
     Answers().AnswerTo(kOverwriteQuestion, QMessageBox::No);
-    ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay() && Answers().Asked.contains(kOverwriteQuestion); },
-                          kGuardMs))
+    ASSERT_TRUE(
+        WaitUntil([&] { return !manager.OperationUnderWay() && Answers().Asked.contains(kOverwriteQuestion); },
+                  kGuardMs))
         << LogText().toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }

@@ -86,13 +86,15 @@ protected:
         auto *panel = dynamic_cast<TConvLinkPanel *>(Model().Panel());
         if (!panel)
             return QString();
-        return *GetParam().Node ? panel->Value(TConvGroup::IDCZone, 1, Prop()) : panel->Value(TConvGroup::Panel, 0, Prop());
+        return *GetParam().Node ? panel->Value(TConvGroup::IDCZone, 1, Prop())
+                                : panel->Value(TConvGroup::Panel, 0, Prop());
     }
     // The row's text as the inspector shows it, and the editor's over it while it is open.
     QString OnShow() const
     {
         TFormObjectInspector &inspector = Inspector();
-        if (QWidget *editor = inspector.EditorWidget(inspector.Model().ActiveEditor()); editor && editor->isVisible()) {
+        if (QWidget *editor = inspector.EditorWidget(inspector.Model().ActiveEditor());
+            editor && editor->isVisible()) {
             if (auto *edit = qobject_cast<QLineEdit *>(editor))
                 return edit->text();
             if (auto *list = qobject_cast<QComboBox *>(editor))
@@ -154,7 +156,8 @@ TEST_P(OpenEditAcrossReadTest, EndsWithWhatIsShownSaved)
         break;
     case TReadEnd::Yes:
     case TReadEnd::No:
-        ASSERT_NO_FATAL_FAILURE(ReadAnswered(row.End == TReadEnd::Yes ? QMessageBox::Yes : QMessageBox::No, report));
+        ASSERT_NO_FATAL_FAILURE(
+            ReadAnswered(row.End == TReadEnd::Yes ? QMessageBox::Yes : QMessageBox::No, report));
         break;
     case TReadEnd::Write:
         Menu({"Communication", "Write to Panel"});
@@ -179,7 +182,7 @@ TEST_P(OpenEditAcrossReadTest, EndsWithWhatIsShownSaved)
     case TAfterRead::Escape:
     case TAfterRead::Enter:
     case TAfterRead::Tab: {
-        const Qt::Key key = row.After == TAfterRead::Escape ? Qt::Key_Escape
+        const Qt::Key key = row.After == TAfterRead::Escape  ? Qt::Key_Escape
                             : row.After == TAfterRead::Enter ? Qt::Key_Return
                                                              : Qt::Key_Tab;
         QWidget *editor = OpenEditor();
@@ -210,16 +213,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TReadRow{"NumberYesEscape", TReadEnd::Yes, TAfterRead::Escape, "", "AC_Fail_Delay", "5", "9", true, false},
         TReadRow{"NumberYesTab", TReadEnd::Yes, TAfterRead::Tab, "", "AC_Fail_Delay", "5", "9", true, false},
-        TReadRow{"NumberYesClickElsewhere", TReadEnd::Yes, TAfterRead::ClickElsewhere, "", "AC_Fail_Delay", "5", "9",
-                 false, false},
+        TReadRow{"NumberYesClickElsewhere", TReadEnd::Yes, TAfterRead::ClickElsewhere, "", "AC_Fail_Delay", "5",
+                 "9", false, false},
         TReadRow{"NumberNoEscape", TReadEnd::No, TAfterRead::Escape, "", "AC_Fail_Delay", "5", "9", true, false},
-        TReadRow{"RefusedNumberNoEnter", TReadEnd::No, TAfterRead::Enter, "", "AC_Fail_Delay", "5", "99", false, true},
-        TReadRow{"NumberEndedShortEnter", TReadEnd::EndedShort, TAfterRead::Enter, "", "AC_Fail_Delay", "5", "9", true,
-                 false},
+        TReadRow{"RefusedNumberNoEnter", TReadEnd::No, TAfterRead::Enter, "", "AC_Fail_Delay", "5", "99", false,
+                 true},
+        TReadRow{"NumberEndedShortEnter", TReadEnd::EndedShort, TAfterRead::Enter, "", "AC_Fail_Delay", "5", "9",
+                 true, false},
         TReadRow{"RefusedNumberWriteEscape", TReadEnd::Write, TAfterRead::Escape, "", "AC_Fail_Delay", "5", "99",
                  false, true},
-        TReadRow{"NumberHistoryEscape", TReadEnd::History, TAfterRead::Escape, "", "AC_Fail_Delay", "5", "9", false,
-                 false},
+        TReadRow{"NumberHistoryEscape", TReadEnd::History, TAfterRead::Escape, "", "AC_Fail_Delay", "5", "9",
+                 false, false},
         TReadRow{"ChoiceYesEscape", TReadEnd::Yes, TAfterRead::Escape, "", "Disable_Lockout", "loIDC_NAC", "loAll",
                  false, false},
         TReadRow{"ChoiceNoTab", TReadEnd::No, TAfterRead::Tab, "", "Disable_Lockout", "loIDC_NAC", "loAll", true,
@@ -228,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false, false},
         TReadRow{"ZoneTextYesEscape", TReadEnd::Yes, TAfterRead::Escape, "IDC 1", "Description", "Lobby", "Stairs",
                  true, false},
-        TReadRow{"ZoneTextNoClickElsewhere", TReadEnd::No, TAfterRead::ClickElsewhere, "IDC 1", "Description", "Lobby",
-                 "Stairs", false, false},
+        TReadRow{"ZoneTextNoClickElsewhere", TReadEnd::No, TAfterRead::ClickElsewhere, "IDC 1", "Description",
+                 "Lobby", "Stairs", false, false},
         TReadRow{"ZoneTextEndedShortEscape", TReadEnd::EndedShort, TAfterRead::Escape, "IDC 1", "Description",
                  "Lobby", "Stairs", false, false}),
     [](const ::testing::TestParamInfo<TReadRow> &aInfo) { return std::string(aInfo.param.Name); });

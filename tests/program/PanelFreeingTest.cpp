@@ -34,7 +34,8 @@ protected:
     void ShowsThePanelAgain()
     {
         ClickNode({"Alpha", fPanel, "Contact"});
-        ASSERT_NE(Model().Panel(), nullptr) << Answers().Boxes.join(" | ").toStdString() << " ran " << Answers().Ran.join(",").toStdString();
+        ASSERT_NE(Model().Panel(), nullptr)
+            << Answers().Boxes.join(" | ").toStdString() << " ran " << Answers().Ran.join(",").toStdString();
         EXPECT_EQ(Model().Panel()->PanelName(), fPanel);
         EXPECT_FALSE(Inspected().isEmpty());
     }

@@ -59,7 +59,8 @@ QAction *FindIn(const QList<QAction *> &aActions, const QString &aCaption)
 {
     QAction *found = nullptr;
     for (QAction *a : aActions)
-        if (!a->isSeparator() && Plain(a->text()) == Plain(aCaption) && (!found || (!found->isVisible() && a->isVisible())))
+        if (!a->isSeparator() && Plain(a->text()) == Plain(aCaption)
+            && (!found || (!found->isVisible() && a->isVisible())))
             found = a;
     return found;
 }
@@ -95,7 +96,8 @@ void Choose(const QList<QAction *> &aPath, const QStringList &aCaptions)
     for (QAction *a : aPath) {
         if (!a->isVisible() || !a->isEnabled()) {
             ADD_FAILURE() << "\"" << aCaptions.join(QStringLiteral(" > ")).toStdString() << "\": \""
-                          << Plain(a->text()).toStdString() << "\" is " << (a->isVisible() ? "disabled" : "hidden");
+                          << Plain(a->text()).toStdString() << "\" is "
+                          << (a->isVisible() ? "disabled" : "hidden");
             return;
         }
         if (QMenu *menu = a->menu())
@@ -109,9 +111,7 @@ void Choose(const QList<QAction *> &aPath, const QStringList &aCaptions)
 
 } // namespace
 
-ProgramTest::ProgramTest() : fNow(QDate(2026, 3, 2), QTime(10, 0))
-{
-}
+ProgramTest::ProgramTest() : fNow(QDate(2026, 3, 2), QTime(10, 0)) {}
 
 ProgramTest::~ProgramTest() = default;
 
@@ -190,7 +190,8 @@ bool ProgramTest::Start(const QString &aProgramName)
     if (!aProgramName.isEmpty())
         fProgramName = aProgramName;
     fRun = std::make_unique<TProgramRun>(*fEnv);
-    const bool shown = fRun->Start() && WaitUntil([this] { return fRun->Window() && fRun->Window()->isVisible(); });
+    const bool shown =
+        fRun->Start() && WaitUntil([this] { return fRun->Window() && fRun->Window()->isVisible(); });
     if (!shown) // said, not failed: some cases start a program that must refuse
         std::printf("[ program  ] the run did not start; message boxes shown: %s\n",
                     qPrintable(fAnswers->Boxes.join(QStringLiteral(" | "))));
@@ -271,7 +272,8 @@ void ProgramTest::LogOn(QDialog &aLogon, const QString &aUser, const QString &aP
 TFormWebHelp *ProgramTest::ShownFullHelp()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *help = dynamic_cast<TFormWebHelp *>(w); help && w->objectName() == "FormFullHelp" && w->isVisible())
+        if (auto *help = dynamic_cast<TFormWebHelp *>(w);
+            help && w->objectName() == "FormFullHelp" && w->isVisible())
             return help;
     return nullptr;
 }
@@ -520,7 +522,8 @@ void ProgramTest::EditRow(const QString &aProp, const QString &aText, TRowEnd aE
     qelttest::TFormDriver form(inspector);
     auto &grid = form.Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
     grid.scrollToItem(grid.item(row, 0));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualItemRect(grid.item(row, 0)).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid.visualItemRect(grid.item(row, 0)).center());
     QWidget *editor = inspector.EditorWidget(inspector.Model().ActiveEditor());
     ASSERT_NE(editor, nullptr) << "no editor on " << aProp.toStdString();
     ASSERT_TRUE(editor->isVisible());
@@ -563,7 +566,8 @@ QStringList ProgramTest::ShownWindows()
     QStringList shown;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && !qobject_cast<QMenu *>(w))
-            shown << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+            shown << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                : w->objectName());
     return shown;
 }
 
@@ -624,7 +628,9 @@ QStringList ProgramTest::StoredBlocks(const sim::TPanel &aPanel)
         QString name;
         switch (r.Kind) {
         case 0: name = QStringLiteral("Panel Configuration"); break;
-        case 2: name = QStringLiteral("Loop %1, Address %2").arg(r.Index).arg(r.Index == 0 ? r.Id : r.Id + 1); break;
+        case 2:
+            name = QStringLiteral("Loop %1, Address %2").arg(r.Index).arg(r.Index == 0 ? r.Id : r.Id + 1);
+            break;
         default: name = QStringLiteral("block kind %1").arg(r.Kind); break;
         }
         if (names.isEmpty() || names.constLast() != name)

@@ -78,8 +78,8 @@ struct TProjectFieldRow
 {
     const char *Name;
     TLeaveRoad Road;
-    bool OnRegion;  // the region's Contact Name, else the project's
-    bool LeftOpen;  // the editor still open, else closed with Return
+    bool OnRegion; // the region's Contact Name, else the project's
+    bool LeftOpen; // the editor still open, else closed with Return
 };
 
 void PrintTo(const TProjectFieldRow &aRow, std::ostream *aOut)
@@ -135,13 +135,15 @@ TEST_P(ProjectFieldsOnLeavingTest, TheVersionLeftKeepsTheEdit)
     ASSERT_FALSE(qelttest::ReadWholeFile(file).contains(contact.toUtf8()));
 
     ClickNode(row.OnRegion ? QStringList{"Alpha", "Region 1"} : QStringList{"Alpha"});
-    ASSERT_NO_FATAL_FAILURE(EditRow("Contact_Name", contact, row.LeftOpen ? TRowEnd::LeftOpen : TRowEnd::ByReturn));
+    ASSERT_NO_FATAL_FAILURE(
+        EditRow("Contact_Name", contact, row.LeftOpen ? TRowEnd::LeftOpen : TRowEnd::ByReturn));
     Answers().TakeBoxes();
     bool opened = false;
     if (row.Road == TLeaveRoad::OpenOtherVersion) {
         On("FormProject", [&](QDialog &aDialog) {
             // The project manager opens once the project was saved.
-            EXPECT_TRUE(qelttest::ReadWholeFile(file).contains(contact.toUtf8())) << "not saved as the manager opens";
+            EXPECT_TRUE(qelttest::ReadWholeFile(file).contains(contact.toUtf8()))
+                << "not saved as the manager opens";
             qelttest::TFormDriver form(aDialog);
             OpenIn(form, "Alpha", "01_00_00");
             opened = true;
@@ -149,7 +151,8 @@ TEST_P(ProjectFieldsOnLeavingTest, TheVersionLeftKeepsTheEdit)
         Menu({"Project", "Open"});
     } else {
         On("FormProject", [&](QDialog &aDialog) {
-            EXPECT_TRUE(qelttest::ReadWholeFile(file).contains(contact.toUtf8())) << "not saved as the manager opens";
+            EXPECT_TRUE(qelttest::ReadWholeFile(file).contains(contact.toUtf8()))
+                << "not saved as the manager opens";
             qelttest::TFormDriver form(aDialog);
             On("FormProjectName", [](QDialog &aName) {
                 qelttest::TFormDriver name(aName);
@@ -176,7 +179,8 @@ TEST_P(ProjectFieldsOnLeavingTest, TheVersionLeftKeepsTheEdit)
     EXPECT_EQ(RowText("Contact_Name"), QString()) << "the edit is on show over what was opened";
     // The version left, opened again, shows it.
     ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
-    EXPECT_FALSE(qelttest::ReadWholeFile(openedFile).contains(contact.toUtf8())) << "the edit went into what was opened";
+    EXPECT_FALSE(qelttest::ReadWholeFile(openedFile).contains(contact.toUtf8()))
+        << "the edit went into what was opened";
     ClickNode(row.OnRegion ? QStringList{"Alpha", "Region 1"} : QStringList{"Alpha"});
     EXPECT_EQ(RowText("Contact_Name"), contact);
     Exit();
@@ -184,14 +188,15 @@ TEST_P(ProjectFieldsOnLeavingTest, TheVersionLeftKeepsTheEdit)
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, ProjectFieldsOnLeavingTest,
-    ::testing::Values(TProjectFieldRow{"OpenOtherVersionProjectLeftOpen", TLeaveRoad::OpenOtherVersion, false, true},
-                      TProjectFieldRow{"OpenOtherVersionProjectClosed", TLeaveRoad::OpenOtherVersion, false, false},
-                      TProjectFieldRow{"OpenOtherVersionRegionLeftOpen", TLeaveRoad::OpenOtherVersion, true, true},
-                      TProjectFieldRow{"OpenOtherVersionRegionClosed", TLeaveRoad::OpenOtherVersion, true, false},
-                      TProjectFieldRow{"NewProjectLeftOpen", TLeaveRoad::NewProject, false, true},
-                      TProjectFieldRow{"NewProjectClosed", TLeaveRoad::NewProject, false, false},
-                      TProjectFieldRow{"NewRegionLeftOpen", TLeaveRoad::NewProject, true, true},
-                      TProjectFieldRow{"NewRegionClosed", TLeaveRoad::NewProject, true, false}),
+    ::testing::Values(
+        TProjectFieldRow{"OpenOtherVersionProjectLeftOpen", TLeaveRoad::OpenOtherVersion, false, true},
+        TProjectFieldRow{"OpenOtherVersionProjectClosed", TLeaveRoad::OpenOtherVersion, false, false},
+        TProjectFieldRow{"OpenOtherVersionRegionLeftOpen", TLeaveRoad::OpenOtherVersion, true, true},
+        TProjectFieldRow{"OpenOtherVersionRegionClosed", TLeaveRoad::OpenOtherVersion, true, false},
+        TProjectFieldRow{"NewProjectLeftOpen", TLeaveRoad::NewProject, false, true},
+        TProjectFieldRow{"NewProjectClosed", TLeaveRoad::NewProject, false, false},
+        TProjectFieldRow{"NewRegionLeftOpen", TLeaveRoad::NewProject, true, true},
+        TProjectFieldRow{"NewRegionClosed", TLeaveRoad::NewProject, true, false}),
     ProjectFieldRowName);
 
 // The project's file cannot be written (a folder in its place) as Project > Open is chosen with the
@@ -210,7 +215,8 @@ TEST_F(ProgramTest, OpenAsksWhenTheProjectsFieldsCannotBeSaved)
     Menu({"Project", "Open"});
     ASSERT_TRUE(Settle());
     ASSERT_EQ(Answers().Asked.size(), 1) << Answers().Asked.join('|').toStdString();
-    EXPECT_TRUE(Answers().Asked.first().startsWith("These changes could not be saved before the project manager opens:"))
+    EXPECT_TRUE(
+        Answers().Asked.first().startsWith("These changes could not be saved before the project manager opens:"))
         << Answers().Asked.first().toStdString();
     EXPECT_TRUE(Answers().Asked.first().contains("Project.XML")) << Answers().Asked.first().toStdString();
     EXPECT_EQ(Answers().Ran.count("FormProject"), managers) << "the project manager opened after Cancel";

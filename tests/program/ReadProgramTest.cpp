@@ -88,8 +88,8 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Session().Manager().SMConnectionStatus() == ctConnected; }, kGuardMs));
         Answers().Pass(QStringLiteral("BusyForm"));
         On("FormReportPreview", [](QDialog &d) { d.close(); }); // the validation's warnings
-        Answer(QMessageBox::Yes);                                // written all the same
-        Answer(QMessageBox::No);                                 // the connection address kept
+        Answer(QMessageBox::Yes);                               // written all the same
+        Answer(QMessageBox::No);                                // the connection address kept
         Page().Click("btnWriteToPanel");
         ASSERT_TRUE(WaitUntil([&] { return Log().contains("Write to panel complete"); }, kGuardMs))
             << Log().toStdString();

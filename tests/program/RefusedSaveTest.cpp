@@ -200,13 +200,15 @@ TEST_F(RefusedSaveTest, SaveAndSaveAsTellAFailedSaveInTheOneWording)
     Answers().TakeBoxes();
     Menu({"Project", "Save"});
     EXPECT_EQ(Answers().TakeBoxes(),
-              QStringList{QStringLiteral("The panel %1 could not be saved:\n%2\n\nThe window keeps the changes, and the "
-                                         "next save writes them.")
-                              .arg(fPanel, panelError)});
+              QStringList{
+                  QStringLiteral("The panel %1 could not be saved:\n%2\n\nThe window keeps the changes, and the "
+                                 "next save writes them.")
+                      .arg(fPanel, panelError)});
     Menu({"Project", "Save As"});
-    EXPECT_EQ(Answers().TakeBoxes(), QStringList{QStringLiteral("The panel %1 could not be saved:\n%2\n\nThe new version "
-                                                                "is not made.")
-                                                     .arg(fPanel, panelError)});
+    EXPECT_EQ(Answers().TakeBoxes(),
+              QStringList{QStringLiteral("The panel %1 could not be saved:\n%2\n\nThe new version "
+                                         "is not made.")
+                              .arg(fPanel, panelError)});
 
     // The project file too: both named, each file with its reason.
     ASSERT_TRUE(QFile::remove(Folder() + "Project.XML"));
@@ -215,7 +217,8 @@ TEST_F(RefusedSaveTest, SaveAndSaveAsTellAFailedSaveInTheOneWording)
     Menu({"Project", "Save"});
     const QStringList boxes = Answers().TakeBoxes();
     ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("The project Alpha and the panel %1 could not be saved:\n").arg(fPanel)))
+    EXPECT_TRUE(boxes[0].startsWith(
+        QStringLiteral("The project Alpha and the panel %1 could not be saved:\n").arg(fPanel)))
         << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains(Folder() + "Project.XML\": Is a directory\n" + panelError + "\n\n"))
         << boxes[0].toStdString();
@@ -329,7 +332,10 @@ TEST_F(RefusedSaveTest, CopiesOfThePanelAreNotMadeFromAFileWithoutTheEdit)
         std::function<bool()> Made; // whatever the road would have made
     };
     const TRoad roads[] = {
-        {"Save As", [&] { Menu({"Project", "Save As"}); },
+        {"Save As",
+         [&] {
+             Menu({"Project", "Save As"});
+         },
          [&] { return QDir(Data("Projects/Alpha")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() > 1; }},
         {"Save As Template",
          [&] {

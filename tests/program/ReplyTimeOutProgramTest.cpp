@@ -51,7 +51,8 @@ protected:
         fPanel = std::make_shared<sim::TPanel>(config, sim::TWire::Framed);
         fPanel->SetDatabaseVersion(22);
         fPanel->AddFault({sim::TFaultKind::Silence, 0, 1});
-        fLine = std::make_shared<TTimedFarEnd>(fPanel, [p = fPanel.get()] { return p->RequestCount(); }, Clock());
+        fLine = std::make_shared<TTimedFarEnd>(
+            fPanel, [p = fPanel.get()] { return p->RequestCount(); }, Clock());
         fServer = std::make_unique<sim::TPanelServer>(fLine, sim::TTransport::Pty);
         QString error;
         ASSERT_TRUE(fServer->Start(error)) << error.toStdString();
@@ -89,14 +90,17 @@ TEST_P(ReplyTimeOutProgramTest, TheFirstRequestIsSentAgainExactlyOneTimeOutAfter
 
     Clock().RunAhead();
     page.Click("btnConnect");
-    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctConnected; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctConnected; }))
+        << LogText().toStdString();
     EXPECT_EQ(LogText().count(QStringLiteral("Retransmitting . . .")), 1) << LogText().toStdString();
     ASSERT_GE(fPanel->RequestCount(), 2);
     EXPECT_EQ(fPanel->Requests().at(0).mid(3), fPanel->Requests().at(1).mid(3)) << "not the same request again";
-    EXPECT_EQ(fLine->At(2) - fLine->At(1), row.TimeOut) << "sent again another time than its reply time-out after it";
+    EXPECT_EQ(fLine->At(2) - fLine->At(1), row.TimeOut)
+        << "sent again another time than its reply time-out after it";
 
     page.Click("btnConnect"); // Disconnect
-    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }))
+        << LogText().toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 

@@ -124,7 +124,8 @@ TEST_P(ReportReadProgramTest, ACutSensitivityReadLeavesTheLastCompleteReport)
     EXPECT_EQ(boxes.filter(QStringLiteral("Communication Error! Please check connection.")).size(),
               row.By == TCut::LineGoes ? 1 : 0)
         << boxes.join('|').toStdString();
-    EXPECT_EQ(boxes.filter(kDisconnectQuestion).size(), row.By == TCut::Cancel ? 1 : 0) << boxes.join('|').toStdString();
+    EXPECT_EQ(boxes.filter(kDisconnectQuestion).size(), row.By == TCut::Cancel ? 1 : 0)
+        << boxes.join('|').toStdString();
     EXPECT_EQ(boxes.filter(kUploadQuestion).size(), 1) << boxes.join('|').toStdString();
 
     const TFolderState after = FolderState(project);
@@ -136,14 +137,13 @@ TEST_P(ReportReadProgramTest, ACutSensitivityReadLeavesTheLastCompleteReport)
         << "Exit changed a report file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cuts, ReportReadProgramTest,
-                         ::testing::Values(TSensitivityCutRow{"SerialAdapterPulledOut", TLine::Serial, TCut::LineGoes},
-                                           TSensitivityCutRow{"ModemPulledOut", TLine::Modem, TCut::LineGoes},
-                                           TSensitivityCutRow{"PanelProgramEndsOnTcp", TLine::Tcp, TCut::LineGoes},
-                                           TSensitivityCutRow{"CancelledOnTcp", TLine::Tcp, TCut::Cancel}),
-                         [](const ::testing::TestParamInfo<TSensitivityCutRow> &aInfo) {
-                             return std::string(aInfo.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ReportReadProgramTest,
+    ::testing::Values(TSensitivityCutRow{"SerialAdapterPulledOut", TLine::Serial, TCut::LineGoes},
+                      TSensitivityCutRow{"ModemPulledOut", TLine::Modem, TCut::LineGoes},
+                      TSensitivityCutRow{"PanelProgramEndsOnTcp", TLine::Tcp, TCut::LineGoes},
+                      TSensitivityCutRow{"CancelledOnTcp", TLine::Tcp, TCut::Cancel}),
+    [](const ::testing::TestParamInfo<TSensitivityCutRow> &aInfo) { return std::string(aInfo.param.Name); });
 
 // A sensitivity file that cannot be written when the read ends (a folder has taken its place while
 // the read ran): the reason in a box, the read ends failed ("Device sensitivity report read failed."
@@ -179,7 +179,8 @@ TEST_F(ReportFileProgramTest, AReportFileThatCannotBeWrittenAtTheEndIsToldAndNoR
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("Device sensitivity report read failed."),
                                                         QStringLiteral("The report file was left as it was.")}))
         << LogText().toStdString();
-    EXPECT_FALSE(lines.contains(QStringLiteral("Device Sensitivity Report Upload Complete"))) << LogText().toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("Device Sensitivity Report Upload Complete")))
+        << LogText().toStdString();
     const QStringList notSaved = Answers().Boxes.filter(QStringLiteral("Report data not saved: "));
     ASSERT_EQ(notSaved.size(), 1) << Answers().Boxes.join('|').toStdString();
     EXPECT_TRUE(notSaved.constFirst().contains(QFileInfo(file).fileName())) << notSaved.constFirst().toStdString();

@@ -95,7 +95,8 @@ TEST_F(RolesTest, AnOperatorsChangesServeTheSessionAndAreNotWritten)
         else
             Exit();
         EXPECT_TRUE(qelttest::ReadWholeFile(folder + panel + ".XML") == panelFile) << "the panel file was written";
-        EXPECT_TRUE(qelttest::ReadWholeFile(folder + "Project.XML") == projectFile) << "the project file was written";
+        EXPECT_TRUE(qelttest::ReadWholeFile(folder + "Project.XML") == projectFile)
+            << "the project file was written";
     }
 }
 
@@ -232,8 +233,14 @@ TEST_F(RolesTest, NoRoadOfAnOperatorWritesTheProject)
         const char *Road;
         std::function<void()> Take;
     } roads[] = {
-        {"Project > Save", [&] { forced({"Project", "Save"}); }},
-        {"Project > Save As", [&] { forced({"Project", "Save As"}); }},
+        {"Project > Save",
+         [&] {
+             forced({"Project", "Save"});
+         }},
+        {"Project > Save As",
+         [&] {
+             forced({"Project", "Save As"});
+         }},
         {"the open panels' save", [&] { EXPECT_EQ(Model().SaveOpenPanels(TAfterSave::KeepOpen), QStringList()); }},
         {"the panel's own save",
          [&] {
@@ -247,15 +254,20 @@ TEST_F(RolesTest, NoRoadOfAnOperatorWritesTheProject)
          [&] {
              On("FormCSVExport", [](QDialog &aDialog) { aDialog.reject(); });
              Model().Command(QStringLiteral("mnuExportSysEvents"));
-             EXPECT_TRUE(Answers().Ran.contains("FormCSVExport")) << "the export went on from what the panel holds";
+             EXPECT_TRUE(Answers().Ran.contains("FormCSVExport"))
+                 << "the export went on from what the panel holds";
          }},
         {"another node", [&] { ClickNode({"Alpha"}); }},
-        {"Project > Close", [&] { Menu({"Project", "Close"}); }},
+        {"Project > Close",
+         [&] {
+             Menu({"Project", "Close"});
+         }},
     };
     for (const auto &road : roads) {
         SCOPED_TRACE(road.Road);
         road.Take();
-        EXPECT_EQ(ChangedFiles(before, FolderState(projects)), QStringList()) << Answers().Boxes.join('|').toStdString();
+        EXPECT_EQ(ChangedFiles(before, FolderState(projects)), QStringList())
+            << Answers().Boxes.join('|').toStdString();
     }
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_EQ(ChangedFiles(before, FolderState(projects)), QStringList()) << "written at Exit";
@@ -272,7 +284,8 @@ TEST_F(RolesTest, WhatInterruptedChangesLeftWaitsForARoleThatMayChangeTheProject
     ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
     const auto [user, temporary] = AddOperator();
     ASSERT_NO_FATAL_FAILURE(Exit());
-    const QStringList left{"Projects/.new-Zz99Yy/01_00_00/Project.XML", "Projects/Alpha/.deleted-Qq11Ww/Project.XML",
+    const QStringList left{"Projects/.new-Zz99Yy/01_00_00/Project.XML",
+                           "Projects/Alpha/.deleted-Qq11Ww/Project.XML",
                            "Projects/Alpha/01_00_00/.Project.XML~Ab12Cd"};
     for (const QString &file : left)
         qelttest::WriteWholeFile(Data(file), "cut short");
@@ -390,11 +403,13 @@ TEST_F(RolesTest, AfterTheOperatorsFirstNoticeThePagesFirstFieldHasTheFocus)
         // The notice shows as the dialog becomes active, and closes.
         d.activateWindow();
         ASSERT_TRUE(WaitUntil([&] {
-            return Answers().Boxes.join('|').contains("You will not be able to log in") && QApplication::activeModalWidget() == &d;
+            return Answers().Boxes.join('|').contains("You will not be able to log in")
+                   && QApplication::activeModalWidget() == &d;
         })) << "no notice";
         // With the security details still to give the security page comes first, else the password.
-        expected = Answers().Boxes.join('|').contains("security details") ? QStringLiteral("cbSecurityQuestion1_SD")
-                                                                           : QStringLiteral("edtNewPassword");
+        expected = Answers().Boxes.join('|').contains("security details")
+                       ? QStringLiteral("cbSecurityQuestion1_SD")
+                       : QStringLiteral("edtNewPassword");
         focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
     });
     ASSERT_NO_FATAL_FAILURE(StartAs(user, temporary));

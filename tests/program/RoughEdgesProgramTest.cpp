@@ -88,7 +88,9 @@ TEST_P(RenameByKeyTest, ANameTakenByAKeyRenamesThePanelAsLeavingTheFieldDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, RenameByKeyTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool> &aInfo) { return aInfo.param ? "Tab" : "Return"; });
+                         [](const ::testing::TestParamInfo<bool> &aInfo) {
+                             return aInfo.param ? "Tab" : "Return";
+                         });
 
 // Settings files that parse but cannot be used as they are: a value of another type than text where the
 // program reads text (the remembered user as bytes, the remember flag as a list), and a file over 4 MiB
@@ -101,10 +103,12 @@ TEST_F(RoughEdgesTest, ASettingsFileOfTheWrongTypeOrTooLargeIsKeptAsideOnceAndTh
     while (large.size() <= 4 * 1024 * 1024)
         large += "; a note left in the settings file by hand, line after line\n";
     large += "not a value\n";
-    const QString damaged = QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept "
-                                           "as \"%2\"; the program starts with the default settings.");
-    const QString tooLarge = QStringLiteral("The settings file \"%1\" is larger than 4 MiB and is not read. It has "
-                                            "been kept as \"%2\"; the program starts with the default settings.");
+    const QString damaged =
+        QStringLiteral("The settings file \"%1\" is damaged and cannot be read. It has been kept "
+                       "as \"%2\"; the program starts with the default settings.");
+    const QString tooLarge =
+        QStringLiteral("The settings file \"%1\" is larger than 4 MiB and is not read. It has "
+                       "been kept as \"%2\"; the program starts with the default settings.");
     const struct
     {
         const char *Name;
@@ -127,7 +131,8 @@ TEST_F(RoughEdgesTest, ASettingsFileOfTheWrongTypeOrTooLargeIsKeptAsideOnceAndTh
         }
         first = false;
         const QString keptAs = SettingsFile() + c.KeptAs;
-        EXPECT_EQ(Answers().TakeBoxes().join('|').toStdString(), c.Warning.arg(SettingsFile(), keptAs).toStdString());
+        EXPECT_EQ(Answers().TakeBoxes().join('|').toStdString(),
+                  c.Warning.arg(SettingsFile(), keptAs).toStdString());
         EXPECT_TRUE(ReadWholeFile(keptAs) == c.Text);
         ASSERT_NO_FATAL_FAILURE(Exit());
         ASSERT_NO_FATAL_FAILURE(StartAs());

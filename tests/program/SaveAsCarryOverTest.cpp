@@ -58,9 +58,10 @@ TEST_F(SaveAsCarryOverProgramTest, SaveAsOverAPanelWhoseFileIsAFolderIsToldAndMa
     });
     Menu({"Project", "Save As"});
     ASSERT_TRUE(WaitUntil([this] { return Answers().Ran.contains("FormSaveAs"); }));
-    EXPECT_EQ(told, QStringList{QStringLiteral("The panel %1 could not be saved:\nCannot copy %2: Is a directory\n\n"
-                                               "The new version is not made.")
-                                    .arg(gone, file)});
+    EXPECT_EQ(told,
+              QStringList{QStringLiteral("The panel %1 could not be saved:\nCannot copy %2: Is a directory\n\n"
+                                         "The new version is not made.")
+                              .arg(gone, file)});
     EXPECT_EQ(QDir(Data("Projects/Alpha")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"01_00_00"})
         << "a version was made, or something of one left";

@@ -138,7 +138,8 @@ TEST_P(SaveLogTest, WritesTheLogThroughTheRealFileDialogAndTheProgramGoesOn)
     const QString file = folder.filePath("session.txt");
     if (c.Replace)
         qelttest::WriteWholeFile(file, "the log of an earlier session\r\n");
-    const QString ending = c.Write ? QStringLiteral("Write to panel failed.") : QStringLiteral("Read from panel complete");
+    const QString ending =
+        c.Write ? QStringLiteral("Write to panel failed.") : QStringLiteral("Read from panel complete");
     bool saved = false;
     if (c.NoticeOpen) {
         // Held open while "Save as" is used (the failed write's error box blocks every window until

@@ -102,8 +102,7 @@ void ExpectSeen(const TNoticeSeen &aSeen)
 }
 
 class ConvSessionBoxTest : public ConvPanelsProgramTest, public ::testing::WithParamInterface<TRefusedStart>
-{
-};
+{};
 
 TEST_P(ConvSessionBoxTest, ARefusedPasscodesBoxIsOnTopAndTheWindowAnswersAfterIt)
 {
@@ -155,17 +154,19 @@ TEST_P(ConvSessionBoxTest, ARefusedPasscodesBoxIsOnTopAndTheWindowAnswersAfterIt
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, ConvSessionBoxTest,
-    ::testing::Values(
-        TRefusedStart{"PLMC_serial_write", PLMC, sim::TTransport::Pty, "Write to Panel", "Write to panel failed."},
-        TRefusedStart{"PLMC_serial_read", PLMC, sim::TTransport::Pty, "Read from Panel", "Read from panel failed."},
-        TRefusedStart{"KROC_modem_write", KROC, sim::TTransport::Modem, "Write to Panel", "Write to panel failed."}),
-    [](const ::testing::TestParamInfo<TRefusedStart> &aInfo) { return std::string(aInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Starts, ConvSessionBoxTest,
+                         ::testing::Values(TRefusedStart{"PLMC_serial_write", PLMC, sim::TTransport::Pty,
+                                                         "Write to Panel", "Write to panel failed."},
+                                           TRefusedStart{"PLMC_serial_read", PLMC, sim::TTransport::Pty,
+                                                         "Read from Panel", "Read from panel failed."},
+                                           TRefusedStart{"KROC_modem_write", KROC, sim::TTransport::Modem,
+                                                         "Write to Panel", "Write to panel failed."}),
+                         [](const ::testing::TestParamInfo<TRefusedStart> &aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 class KAVSessionBoxTest : public FullPanelTest
-{
-};
+{};
 
 TEST_F(KAVSessionBoxTest, ACommunicationErrorsBoxIsOnTopOverTheStatusWindow)
 {
@@ -186,11 +187,13 @@ TEST_F(KAVSessionBoxTest, ACommunicationErrorsBoxIsOnTopOverTheStatusWindow)
     ExpectSeen(seen);
 
     // The status window is on top again, and its Close takes the technician's click.
-    ASSERT_TRUE(WaitUntil([] { return OnTop("CommStatusForm"); })) << "the status window is not on top after the box";
+    ASSERT_TRUE(WaitUntil([] { return OnTop("CommStatusForm"); }))
+        << "the status window is not on top after the box";
     QWidget &status = *TopLevel("CommStatusForm");
     auto &close = *status.findChild<QPushButton *>(QStringLiteral("btnMulti"));
     ASSERT_TRUE(WaitUntil([&] { return ShownOnTop(close); }))
-        << "the status window is not on top at its Close button: " << WindowTitleAt(MiddleOnScreen(close)) << " is";
+        << "the status window is not on top at its Close button: " << WindowTitleAt(MiddleOnScreen(close))
+        << " is";
     ClickWhereShown(close);
     EXPECT_TRUE(WaitUntil([&] { return !status.isVisible(); })) << "Close did not close the status window";
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -250,16 +253,20 @@ TEST_F(KAVSessionBoxTest, APleaseWaitBoxIsOnTopOverTheStatusWindowAndTakesItsCan
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
     }
-    ASSERT_TRUE(WaitUntil([&] { return cancel() && ShownOnTop(*cancel()); })) << "the box went under the main window";
+    ASSERT_TRUE(WaitUntil([&] { return cancel() && ShownOnTop(*cancel()); }))
+        << "the box went under the main window";
     ClickWhereShown(*cancel());
     ASSERT_TRUE(WaitUntil([&] { return !manager.WaitingOperation(); })) << "Cancel was not taken";
     EXPECT_EQ(manager.UnfinishedOperation(), TKAVOperation::opConfigurationUpload);
-    ASSERT_TRUE(WaitUntil([] { return OnTop("CommStatusForm"); })) << "the status window is not on top after the box";
+    ASSERT_TRUE(WaitUntil([] { return OnTop("CommStatusForm"); }))
+        << "the status window is not on top after the box";
     // The read is still the one under way: its line goes, and it is told failed.
-    Answers().OnNotice(QStringLiteral("Communication Error! Please check connection."), [](QMessageBox &b) { b.accept(); });
+    Answers().OnNotice(QStringLiteral("Communication Error! Please check connection."),
+                       [](QMessageBox &b) { b.accept(); });
     fServer->CloseLink();
-    ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay() && log.MultiButton() == TMultiButton::mbClose; },
-                          kGuardMs))
+    ASSERT_TRUE(
+        WaitUntil([&] { return !manager.OperationUnderWay() && log.MultiButton() == TMultiButton::mbClose; },
+                  kGuardMs))
         << log.Texts().join('\n').toStdString();
     EXPECT_EQ(log.Texts().last(), QStringLiteral("Read from panel failed."));
     ASSERT_NO_FATAL_FAILURE(Exit());
@@ -327,25 +334,34 @@ TEST_F(KAVSessionBoxTest, AReportsFilterStandsOverTheDiagnosticsWindowAndIsAnswe
     bool ran = false;
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver(d).Click("btnRefreshDeviceStatus");
-        ASSERT_TRUE(WaitUntil([&] { return manager.WaitingOperation() == TKAVOperation::opPanelDiagnosticUpload; }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return manager.WaitingOperation() == TKAVOperation::opPanelDiagnosticUpload; }));
         // The history ends; its filter and preview, then the refresh.
-        ASSERT_TRUE(WaitUntil([&] { return manager.UnfinishedOperation() == TKAVOperation::opPanelDiagnosticUpload
-                                           || (!manager.OperationUnderWay() && filterAnswered); },
-                              kGuardMs))
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return manager.UnfinishedOperation() == TKAVOperation::opPanelDiagnosticUpload
+                       || (!manager.OperationUnderWay() && filterAnswered);
+            },
+            kGuardMs))
             << log.Texts().join('\n').toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay(); }, kGuardMs)) << log.Texts().join('\n').toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return !manager.OperationUnderWay(); }, kGuardMs))
+            << log.Texts().join('\n').toStdString();
         ran = true;
         d.close();
     });
     Menu({"Tools", "Status / Diagnostics"});
-    ASSERT_TRUE(WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }, kGuardMs));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ran && !ShownWindows().contains(QStringLiteral("FormDiagnostics")); }, kGuardMs));
     EXPECT_TRUE(filterOnTop) << "the filter is not the window on top at its OK button: " << there << " is";
     EXPECT_TRUE(filterAnswered) << "a click on the filter's OK did not answer it (it went to " << there << ")";
-    EXPECT_TRUE(previewOnTop) << "the preview is not the window on top at its Close button: " << previewThere << " is";
-    EXPECT_TRUE(previewClosed) << "a click on the preview's Close did not close it (it went to " << previewThere << ")";
+    EXPECT_TRUE(previewOnTop) << "the preview is not the window on top at its Close button: " << previewThere
+                              << " is";
+    EXPECT_TRUE(previewClosed) << "a click on the preview's Close did not close it (it went to " << previewThere
+                               << ")";
     // The refresh ran after the report's end.
     const QStringList lines = log.Texts();
-    EXPECT_LT(lines.indexOf(QStringLiteral("History Report Upload Complete")), lines.indexOf(QStringLiteral("Reading Panel Configuration")))
+    EXPECT_LT(lines.indexOf(QStringLiteral("History Report Upload Complete")),
+              lines.indexOf(QStringLiteral("Reading Panel Configuration")))
         << lines.join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
@@ -369,8 +385,7 @@ void PrintTo(const TEndOverWindow &aRow, std::ostream *aOut)
 }
 
 class KAVReadEndOnTopTest : public FullPanelTest, public ::testing::WithParamInterface<TEndOverWindow>
-{
-};
+{};
 
 TEST_P(KAVReadEndOnTopTest, TheReadsQuestionAndNoticeStandOverTheWindowAndTakeTheClick)
 {
@@ -408,7 +423,8 @@ TEST_P(KAVReadEndOnTopTest, TheReadsQuestionAndNoticeStandOverTheWindowAndTakeTh
         On("FormDiagnostics", [&](QDialog &d) {
             if (row.Next == TEndOverWindow::RefreshWaits) {
                 qelttest::TFormDriver(d).Click("btnRefreshDeviceStatus");
-                ASSERT_TRUE(WaitUntil([&] { return manager.WaitingOperation() == TKAVOperation::opPanelDiagnosticUpload; }));
+                ASSERT_TRUE(WaitUntil(
+                    [&] { return manager.WaitingOperation() == TKAVOperation::opPanelDiagnosticUpload; }));
             }
             EXPECT_TRUE(WaitUntil(ended, kGuardMs)) << log.Texts().join('\n').toStdString();
             d.close();
@@ -423,12 +439,12 @@ TEST_P(KAVReadEndOnTopTest, TheReadsQuestionAndNoticeStandOverTheWindowAndTakeTh
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, KAVReadEndOnTopTest,
-    ::testing::Values(
-        TEndOverWindow{"StatusWindow_HistoryWaits", TEndOverWindow::HistoryWaits, "CommStatusForm", "CommStatusForm"},
-        TEndOverWindow{"DiagnosticsWindow_RefreshWaits", TEndOverWindow::RefreshWaits, "FormDiagnostics",
-                       "FormDiagnostics"},
-        TEndOverWindow{"DiagnosticsWindow_ReadOpenedTheSession", TEndOverWindow::DiagnosticsOpen, "CommStatusForm",
-                       "FormDiagnostics"}),
+    ::testing::Values(TEndOverWindow{"StatusWindow_HistoryWaits", TEndOverWindow::HistoryWaits, "CommStatusForm",
+                                     "CommStatusForm"},
+                      TEndOverWindow{"DiagnosticsWindow_RefreshWaits", TEndOverWindow::RefreshWaits,
+                                     "FormDiagnostics", "FormDiagnostics"},
+                      TEndOverWindow{"DiagnosticsWindow_ReadOpenedTheSession", TEndOverWindow::DiagnosticsOpen,
+                                     "CommStatusForm", "FormDiagnostics"}),
     [](const ::testing::TestParamInfo<TEndOverWindow> &aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace

@@ -173,7 +173,8 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctDisconnected; }));
         ASSERT_TRUE(Settle());
         const QStringList lines = Lines();
-        const QString complete = aWrite ? QStringLiteral("Write to panel complete") : QStringLiteral("Read from panel complete");
+        const QString complete =
+            aWrite ? QStringLiteral("Write to panel complete") : QStringLiteral("Read from panel complete");
         const qsizetype said = lines.indexOf(QString::fromLatin1(aCase.Said));
         ASSERT_GE(said, 0) << LogText().toStdString();
         EXPECT_GT(lines.indexOf(complete), said) << LogText().toStdString();
@@ -190,12 +191,15 @@ protected:
         EXPECT_TRUE(Log().SaveEnabled());
         // The session's last line: a read that went through says so after "Disconnected...".
         EXPECT_EQ(StatusBar(), aWrite ? "Disconnected..." : "Configuration Upload Complete");
-        EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
+        EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty())
+            << "the inspector is empty after the end of the session";
         if (aWrite) {
             EXPECT_FALSE(LogText().contains(QStringLiteral("Write to panel failed."))) << LogText().toStdString();
         } else {
-            EXPECT_TRUE(WaitUntil([&] { return Answers().Asked.contains("Overwrite TOLC data with panel data?"); }))
-                << "the read was lost: " << LogText().toStdString();
+            EXPECT_TRUE(WaitUntil([&] {
+                return Answers().Asked.contains("Overwrite TOLC data with panel data?");
+            })) << "the read was lost: "
+                << LogText().toStdString();
             EXPECT_EQ(PanelFile(), aFileBefore) << "the panel file was replaced though the overwrite was refused";
         }
         for (const char *item : {"Connect", "Read From Panel", "Write To Panel"})
@@ -262,7 +266,8 @@ TEST_P(SessionEndsTest, IsToldWithWhatThePanelMayHold)
     const QStringList lines = Lines();
     EXPECT_TRUE(Log().SaveEnabled());
     // The inspector shows the selected node again, as after a completed write.
-    EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty()) << "the inspector is empty after the end of the session";
+    EXPECT_TRUE(Inspector().isVisible() && !Inspected().isEmpty())
+        << "the inspector is empty after the end of the session";
     // The technician can go on: connect, read and write again.
     for (const char *item : {"Connect", "Read From Panel", "Write To Panel"})
         EXPECT_TRUE(MenuAvailable({"Communication", item})) << item;
@@ -370,7 +375,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, SessionEndsTest,
                                                     "(INFO) The panel refused to end the session (code 3)."},
                                            TEndCase{"WriteTerminateEmpty", true, TEnd::TerminateReply, "",
                                                     "(INFO) Empty reply to Terminate Communications"},
-                                           TEndCase{"WriteTerminateNeverAnswered", true, TEnd::TerminateReply, "never",
+                                           TEndCase{"WriteTerminateNeverAnswered", true, TEnd::TerminateReply,
+                                                    "never",
                                                     "(INFO) The panel did not confirm the end of the session."}),
                          CaseName);
 
@@ -435,7 +441,8 @@ TEST_F(DirectLinkTest, ReachesAPanelOnTheNetworkPastAProxyOfTheEnvironment)
             break;
         }
     if (address.isNull())
-        GTEST_SKIP() << "this machine has no network address but loopback (KAVPortTest checks the socket asks for no proxy)";
+        GTEST_SKIP()
+            << "this machine has no network address but loopback (KAVPortTest checks the socket asks for no proxy)";
     QTcpServer closed; // a port where nothing listens once it is closed
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(closed.serverPort());

@@ -22,10 +22,11 @@ TEST_F(ProgramTest, ASettingsValueTurnedIntoAListUnderTheDiagnosticsRefreshIsTol
         QSettings settings(SettingsFile(), QSettings::IniFormat);
         settings.setValue("Settings/Diagnostics", aValue);
     };
-    const QString told = QStringLiteral("Invalid data type for 'Diagnostics' in the settings file \"%1\" (key "
-                                        "\"Settings/Diagnostics\"): its default is used. Correct or remove the value "
-                                        "in that file.")
-                             .arg(SettingsFile());
+    const QString told =
+        QStringLiteral("Invalid data type for 'Diagnostics' in the settings file \"%1\" (key "
+                       "\"Settings/Diagnostics\"): its default is used. Correct or remove the value "
+                       "in that file.")
+            .arg(SettingsFile());
     bool closed = false;
     On("FormDiagnostics", [&](QDialog &d) {
         qelttest::TFormDriver form(d);

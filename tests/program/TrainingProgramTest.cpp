@@ -102,19 +102,18 @@ protected:
         const QList<QListWidgetItem *> found = files.findItems(aFile, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << aFile.toStdString();
         files.scrollToItem(found[0]);
-        QTest::mouseClick(files.viewport(), Qt::LeftButton, Qt::NoModifier, files.visualItemRect(found[0]).center());
+        QTest::mouseClick(files.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          files.visualItemRect(found[0]).center());
         EXPECT_EQ(form.Text("edFileName"), aFile);
         form.Click("btnOK");
     }
-    QString LCDLine(int aLine) const
-    {
-        return Driver().Text(QStringLiteral("fcLabelKROBLine%1").arg(aLine));
-    }
+    QString LCDLine(int aLine) const { return Driver().Text(QStringLiteral("fcLabelKROBLine%1").arg(aLine)); }
     // Training over: none of its windows is left on screen, and the status bar names no panel.
     void ExpectTrainingWindowsGone()
     {
         for (const char *form : {"FormNarrator", "FormPointer", "FormRecordMacro"})
-            EXPECT_FALSE(ShownWindows().contains(form)) << form << " in " << ShownWindows().join(", ").toStdString();
+            EXPECT_FALSE(ShownWindows().contains(form))
+                << form << " in " << ShownWindows().join(", ").toStdString();
         EXPECT_EQ(Window().statusBar()->currentMessage().toStdString(), "");
     }
     // The editor's Exit clicked: the editor closes.
@@ -219,7 +218,8 @@ TEST_F(TrainingProgramTest, TheTourLeavesThePanelAsItFoundIt)
         for (const QStringList &each : *lines)
             if (each != QStringList({QString(), QString()}))
                 last = each;
-        EXPECT_EQ(last.join(" / ").toStdString(), banner.join(" / ").toStdString()) << "the display lines put back";
+        EXPECT_EQ(last.join(" / ").toStdString(), banner.join(" / ").toStdString())
+            << "the display lines put back";
         EXPECT_TRUE(Answers().Boxes.isEmpty()) << Answers().Boxes.join('|').toStdString();
     }
     facia->OnChange = shown;
@@ -257,9 +257,7 @@ TEST_F(TrainingProgramTest, TrainingThatCannotStartLeavesTheUsersProjectOpen)
     ASSERT_NO_FATAL_FAILURE(ExpectUsersProjectOpen(panel));
     EXPECT_FALSE(QFile::exists(KAVFiles->GetMacroFileName("Mine"))) << "no macro file is left";
 
-    On("FormFilePicker", [](QDialog &d) {
-        ChooseFile(d, "Adding a Panel.MAC");
-    });
+    On("FormFilePicker", [](QDialog &d) { ChooseFile(d, "Adding a Panel.MAC"); });
     Menu({"Help", "Record Macro", "Existing Macro"});
     refused("Existing Macro");
     ASSERT_NO_FATAL_FAILURE(ExpectUsersProjectOpen(panel));
@@ -341,7 +339,8 @@ TEST_F(TrainingProgramTest, HelpTopicsAfterTrainingShowTheContentsInAWindowOfThe
 
     const auto contentsShown = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *help = dynamic_cast<TFormWebHelp *>(w); help && w->objectName() == "FormFullHelp" && w->isVisible())
+            if (auto *help = dynamic_cast<TFormWebHelp *>(w);
+                help && w->objectName() == "FormFullHelp" && w->isVisible())
                 return help->Model().LastHelpTopic() == KAVFiles->HelpFile();
         return false;
     };

@@ -36,8 +36,8 @@ TFolderState FolderState(const QString &aFolder)
     TFolderState state;
     for (const QFileInfo &info : QDir(aFolder).entryInfoList(QDir::Files | QDir::Hidden)) {
         QFile file(info.filePath());
-        state.insert(info.fileName(), {file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
-                                       info.lastModified()});
+        state.insert(info.fileName(),
+                     {file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), info.lastModified()});
     }
     return state;
 }
@@ -219,10 +219,12 @@ TEST_F(ProgramTest, ExitDoesNotWriteTheDiagnosticsFilesAgainAfterARefresh)
     const QStringList diagnostics{".DLS", ".DLP", ".DAS", ".DMC", ".DME", ".DSH"};
     for (const QString &extension : diagnostics)
         EXPECT_TRUE(before.contains(name + extension)) << extension.toStdString() << " not saved by the window";
-    before.removeIf([&](const auto &aFile) { return !diagnostics.contains('.' + QFileInfo(aFile.key()).suffix()); });
+    before.removeIf(
+        [&](const auto &aFile) { return !diagnostics.contains('.' + QFileInfo(aFile.key()).suffix()); });
     ASSERT_NO_FATAL_FAILURE(Exit());
     TFolderState after = FolderState(folder);
-    after.removeIf([&](const auto &aFile) { return !diagnostics.contains('.' + QFileInfo(aFile.key()).suffix()); });
+    after.removeIf(
+        [&](const auto &aFile) { return !diagnostics.contains('.' + QFileInfo(aFile.key()).suffix()); });
     EXPECT_EQ(Written(before, after), "") << "written again at Exit";
 }
 

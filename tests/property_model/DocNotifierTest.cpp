@@ -18,7 +18,8 @@ namespace {
 QString Text(const TDocChange &c)
 {
     switch (c.Kind) {
-    case DocValue: return QStringLiteral("value %1 %2").arg(c.Object ? c.Object->Name() : QStringLiteral("-"), c.PropName);
+    case DocValue:
+        return QStringLiteral("value %1 %2").arg(c.Object ? c.Object->Name() : QStringLiteral("-"), c.PropName);
     case DocVisibility: return QStringLiteral("visible %1").arg(c.Object ? c.Object->Name() : QStringLiteral("-"));
     default: return QStringLiteral("structure %1 %2 %3").arg(int(c.Structure)).arg(c.Loop).arg(c.Address);
     }
@@ -54,8 +55,8 @@ TEST_F(DocNotifierTest, EveryListenerHearsEachChangeOfItsKindsUntilItsSubscripti
 
     A.SetCount(3);
     B.Hidden("Zone");
-    EXPECT_EQ(Log, QStringList({"1: value A Count", "2: value A Count", "1: visible B", "2: visible B",
-                                "v: visible B"}));
+    EXPECT_EQ(Log, QStringList(
+                       {"1: value A Count", "2: value A Count", "1: visible B", "2: visible B", "v: visible B"}));
 
     Log.clear();
     second.reset(); // the window closed
@@ -140,7 +141,12 @@ TEST_F(DocNotifierTest, QuietGuardsHoldBackOrDropChangesAsTheySay)
         B.Show("Zone", B.IsHidden("Zone")); // one visibility change either way
     };
     const std::vector<Case> cases = {
-        {"silent", [&](QStringList &) { const Q q(&Doc, Q::Silent); set(); }, {}},
+        {"silent",
+         [&](QStringList &) {
+             const Q q(&Doc, Q::Silent);
+             set();
+         },
+         {}},
         {"announce once, in first order",
          [&](QStringList &inside) {
              const Q q(&Doc, Q::AnnounceOnce);
@@ -257,9 +263,9 @@ TEST_F(DocNotifierTest, AValueIsAnnouncedAfterTheOwnerStoredItAndNotWhenNothingW
     EXPECT_EQ(Log, QStringList({"Count=7 read 7", "MARKET=True read True"}));
 
     Log.clear();
-    A.SetCount(13);            // the owner refused
-    (void)A.GetCount();        // the owner's text is taken back: no change
-    A.SetEnableUpdate(false);  // updates switched off
+    A.SetCount(13);           // the owner refused
+    (void)A.GetCount();       // the owner's text is taken back: no change
+    A.SetEnableUpdate(false); // updates switched off
     A.SetCount(8);
     EXPECT_EQ(Log, QStringList());
 }

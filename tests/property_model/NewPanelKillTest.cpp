@@ -82,8 +82,8 @@ protected:
         else if (outcome == "whole")
             ++outcomes.Whole;
         else
-            ADD_FAILURE() << "killed at system-call stop " << at << " of " << stops << ": " << outcome.toStdString()
-                          << "; files: " << Listing().join(' ').toStdString();
+            ADD_FAILURE() << "killed at system-call stop " << at << " of " << stops << ": "
+                          << outcome.toStdString() << "; files: " << Listing().join(' ').toStdString();
         return outcome;
     }
 

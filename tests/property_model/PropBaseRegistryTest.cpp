@@ -76,7 +76,7 @@ TEST(PropBaseListing, VisibleNamesFollowHiddenStateAndDisplayOrder)
     EXPECT_EQ(p.PropCount(), 0);
     p.ShowAll();
     EXPECT_EQ(p.PropCount(), 0); // rebuilt only by InitializePropNames
-    p.Hidden("Serial");           // not visible after ShowAll: the names are rebuilt
+    p.Hidden("Serial");          // not visible after ShowAll: the names are rebuilt
     EXPECT_EQ(p.PropCount(), 8);
     p.HideAll();
     p.ShowAll();
@@ -238,8 +238,7 @@ class TPropRenamedTest final : public TPropTestBase
 public:
     explicit TPropRenamedTest(const QString &aClassName)
         : fClass(aClassName, &TPropTestBase::StaticPropClass(), {}, typeid(TPropRenamedTest))
-    {
-    }
+    {}
     const TPropClassInfo &PropClass() const override { return fClass; }
 
 private:

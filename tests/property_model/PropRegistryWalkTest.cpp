@@ -117,11 +117,11 @@ const TKeyPairing kKeyPairings[] = {
 // Classes no document keeps through a key table: the project, users, status and history objects
 // store themselves, the rest are bases of paired classes or the tests' own.
 const char *const kKeylessClasses[] = {
-    "TPropStorageItem",    "TPropProject",   "TPropRegion",        "TPropSite",
-    "TPropUser",           "TPropUserProj",  "TPropUserPasswords", "TPropUserSecurityDetail",
-    "TPropComPort",        "TPropHistory",   "TPropStatusPanel",   "TPropStatusSystem",
-    "TPropStatusNAC",      "TPropStatusIDC", "TPropRelation",      "TPropKAVNotifications",
-    "TPropDevice",         "TPropTestBase",  "TPropTestChild",     "TPropTestForms",
+    "TPropStorageItem",    "TPropProject",        "TPropRegion",        "TPropSite",
+    "TPropUser",           "TPropUserProj",       "TPropUserPasswords", "TPropUserSecurityDetail",
+    "TPropComPort",        "TPropHistory",        "TPropStatusPanel",   "TPropStatusSystem",
+    "TPropStatusNAC",      "TPropStatusIDC",      "TPropRelation",      "TPropKAVNotifications",
+    "TPropDevice",         "TPropTestBase",       "TPropTestChild",     "TPropTestForms",
     "TPropTestFormsChild", "TConvDaylightSaving",
 };
 

@@ -157,7 +157,8 @@ TEST_F(CSVExportDialogTest, PathsOf260CharactersAreRefused)
         EXPECT_EQ(model->Export(), length == 259);
         EXPECT_EQ(QFileInfo::exists(folder + "/" + model->FileName()), length == 259);
         if (length == 260) {
-            EXPECT_EQ(fPrompt.Informed.value(notices), "You have exceeded the Maximum Path Length Limitation of 260.");
+            EXPECT_EQ(fPrompt.Informed.value(notices),
+                      "You have exceeded the Maximum Path Length Limitation of 260.");
         }
     }
 }

@@ -27,15 +27,20 @@ TEST(ConvDiffCompareTest, TrimCaseAndZRules)
         bool CaseBlind, ZTolerant, Differs;
     };
     const TCase cases[] = {
-        {"1", "Z", false, true, false},   {" 1 ", "  Z\t", false, true, false}, // utility "Z": tolerated
-        {"Z", "1", false, true, true},    {"1", "z", false, true, true},        // panel "Z", utility "z"
-        {"1", "Z", false, false, true},                                          // not a tolerant section
-        {"Yes", "YES", true, false, false}, {"Yes", "YES", false, false, true},
-        {"\xe9", "\xc9", true, false, true},                                     // only a to z change case
-        {" Yes\r\n", "Yes", false, false, false}, {"", "", false, false, false},
+        {"1", "Z", false, true, false},
+        {" 1 ", "  Z\t", false, true, false}, // utility "Z": tolerated
+        {"Z", "1", false, true, true},
+        {"1", "z", false, true, true},  // panel "Z", utility "z"
+        {"1", "Z", false, false, true}, // not a tolerant section
+        {"Yes", "YES", true, false, false},
+        {"Yes", "YES", false, false, true},
+        {"\xe9", "\xc9", true, false, true}, // only a to z change case
+        {" Yes\r\n", "Yes", false, false, false},
+        {"", "", false, false, false},
     };
     for (const TCase &c : cases)
-        EXPECT_EQ(DiffValuesDiffer(QString::fromLatin1(c.Panel), QString::fromLatin1(c.Utility), c.CaseBlind, c.ZTolerant),
+        EXPECT_EQ(DiffValuesDiffer(QString::fromLatin1(c.Panel), QString::fromLatin1(c.Utility), c.CaseBlind,
+                                   c.ZTolerant),
                   c.Differs)
             << c.Panel << " / " << c.Utility;
 }
@@ -54,7 +59,8 @@ TEST_F(ConvReportTest, IdenticalDocumentsShowEverySectionWithoutDifferences)
     // events, NAC event, restore events; the PLM dialer's sections stay out.
     const QByteArray kro = NewKRO(TKROModel::KROC);
     const QByteArray plm = NewPLM(5);
-    for (const TCase &c : {TCase{TReportForm::rfDiffConvPanel, kro, 9, 0}, TCase{TReportForm::rfDiffPLMPanel, plm, 9, 0}}) {
+    for (const TCase &c :
+         {TCase{TReportForm::rfDiffConvPanel, kro, 9, 0}, TCase{TReportForm::rfDiffPLMPanel, plm, 9, 0}}) {
         SCOPED_TRACE(int(c.Form));
         const QStringList bands = Diff(c.Form, c.Document, c.Document);
         const QStringList sections = Matching(bands, "QRBandSection:");
@@ -65,7 +71,8 @@ TEST_F(ConvReportTest, IdenticalDocumentsShowEverySectionWithoutDifferences)
         EXPECT_EQ(Count(bands, kNone), entries + panelLevel);
         EXPECT_EQ(Count(bands, "QRBandRule: "), entries + panelLevel);
         EXPECT_EQ(sections.first(), "QRBandSection: Panel Configuration |  | Attribute | Panel Data | QELT Data");
-        EXPECT_TRUE(bands.contains("QRBandSection: IDC Zone Configuration | Zone | Attribute | Panel Data | QELT Data"));
+        EXPECT_TRUE(
+            bands.contains("QRBandSection: IDC Zone Configuration | Zone | Attribute | Panel Data | QELT Data"));
         EXPECT_TRUE(bands.contains("QRBandEntry: 01"));
     }
     // The KRO panel's single NAC event and its restore events show their fixed names.
@@ -96,7 +103,11 @@ TEST_F(ConvReportTest, EachSectionComparesByItsOwnRule)
         {"utility Z at KRO panel level", true, "/Panel/@LCDMessage1", "Hello", "Z", {}},
         {"Yes/YES at KRO panel level", true, "/Panel/@DST", "Yes", "YES", {}},
         {"Yes/YES in KRO zones", true, "/Panel/IDCZones/IDCZone[1]/@NAC1", "Yes", "YES", {"NAC 1 | Yes | YES"}},
-        {"Yes/YES in KRO accounts", true, "/Panel/Dialer/Accounts/Account[1]/@EventRestore", "Yes", "YES",
+        {"Yes/YES in KRO accounts",
+         true,
+         "/Panel/Dialer/Accounts/Account[1]/@EventRestore",
+         "Yes",
+         "YES",
          {"Event Restore | Yes | YES"}},
         {"Yes/YES at PLM panel level", false, "/Panel/@DST", "Yes", "YES", {"Daylight Saving | Yes | YES"}},
         {"Yes/YES in PLM zones", false, "/Panel/IDCZones/IDCZone[1]/@NAC1", "Yes", "YES", {}},
@@ -145,12 +156,14 @@ TEST_F(ConvReportTest, KRODialerSectionsFollowThePanelSidesModel)
         const char *Model;
         QStringList Headings;
     } cases[] = {
-        {"KRODACT", {"Panel Configuration", "IDC Zone Configuration", "NAC Zone Configuration", "Dialer Configuration",
-                     "Dialer Account Configuration", "System Events Configuration", "IDC Events Configuration",
-                     "NAC Events Configuration", "Restore Events Configuration"}},
-        {"plmdact", {"Panel Configuration", "IDC Zone Configuration", "NAC Zone Configuration", "PLM Dialer Configuration",
-                     "Daylight Saving Time", "Dialer Account Configuration", "System Events Configuration",
-                     "IDC Events Configuration", "NAC Events Configuration"}},
+        {"KRODACT",
+         {"Panel Configuration", "IDC Zone Configuration", "NAC Zone Configuration", "Dialer Configuration",
+          "Dialer Account Configuration", "System Events Configuration", "IDC Events Configuration",
+          "NAC Events Configuration", "Restore Events Configuration"}},
+        {"plmdact",
+         {"Panel Configuration", "IDC Zone Configuration", "NAC Zone Configuration", "PLM Dialer Configuration",
+          "Daylight Saving Time", "Dialer Account Configuration", "System Events Configuration",
+          "IDC Events Configuration", "NAC Events Configuration"}},
         {"KRODACT ", {"Panel Configuration", "IDC Zone Configuration", "NAC Zone Configuration"}},
         {"X", {"Panel Configuration", "IDC Zone Configuration", "NAC Zone Configuration"}},
     };
@@ -177,10 +190,12 @@ TEST_F(ConvReportTest, ZonesOnOneSideOnlyShowWithTheirValues)
         shorter = With(shorter, "/Panel/IDCZones/IDCZone[6]", "", true);
     for (const bool panelShort : {false, true}) {
         SCOPED_TRACE(panelShort ? "panel side short" : "utility side short");
-        const QStringList bands = Diff(TReportForm::rfDiffConvPanel, panelShort ? shorter : NewKRO(TKROModel::KROC),
-                                       panelShort ? NewKRO(TKROModel::KROC) : shorter);
+        const QStringList bands =
+            Diff(TReportForm::rfDiffConvPanel, panelShort ? shorter : NewKRO(TKROModel::KROC),
+                 panelShort ? NewKRO(TKROModel::KROC) : shorter);
         for (int zone = 1; zone <= 10; ++zone) {
-            const int at = int(bands.indexOf(QStringLiteral("QRBandEntry: %1").arg(zone, 2, 10, QLatin1Char('0'))));
+            const int at =
+                int(bands.indexOf(QStringLiteral("QRBandEntry: %1").arg(zone, 2, 10, QLatin1Char('0'))));
             ASSERT_GE(at, 0) << zone;
             if (zone <= 5) {
                 EXPECT_EQ(bands.at(at + 1), kNone) << zone;
@@ -238,7 +253,8 @@ TEST_F(ConvReportTest, DifferenceReportSavesItsPagesThenPreviews)
     ASSERT_EQ(fWindows.Previewed.size(), 1u);
     const QStringList bands = PrintedBands(fWindows.Previewed[0]);
     EXPECT_TRUE(bands.contains("QRBandDifference: Display Line 1 | Y-Series | Old"));
-    EXPECT_TRUE(bands.first().startsWith("QRBandTitle: Panel Difference Report | Project : | Alpha | Panel : | P1 | Date : | "))
+    EXPECT_TRUE(bands.first().startsWith(
+        "QRBandTitle: Panel Difference Report | Project : | Alpha | Panel : | P1 | Date : | "))
         << bands.first().toStdString();
 }
 

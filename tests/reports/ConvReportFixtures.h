@@ -17,7 +17,8 @@ namespace reporttest {
 
 inline QByteArray NewKRO(TKROModel model)
 {
-    return BuildNewKROPanelXML(model, QDateTime(QDate(2024, 1, 2), QTime(12, 0)), EncryptWithBuiltInPhrase("4960327"))
+    return BuildNewKROPanelXML(model, QDateTime(QDate(2024, 1, 2), QTime(12, 0)),
+                               EncryptWithBuiltInPhrase("4960327"))
         .toLatin1();
 }
 

@@ -14,7 +14,8 @@ using namespace reporttest;
 
 namespace {
 
-const QString kLong = QString(90, QLatin1Char('a')) + QString(90, QLatin1Char('b')) + QString(20, QLatin1Char('c'));
+const QString kLong =
+    QString(90, QLatin1Char('a')) + QString(90, QLatin1Char('b')) + QString(20, QLatin1Char('c'));
 
 QStringList Texts(const QStringList &bands, const QString &band)
 {
@@ -56,14 +57,17 @@ TEST(ConvTransformTest, FieldsWidthsAndListsAsDeclared)
          {"Model:32", "Phone1:20", "Name1:32", "Phone2:20", "Dialer_Version1:10", "Dialer_Version2:10",
           "PLMDialer_Mode:32", "LineCut1Duration2:5", "Name2:32", "Event_Digit_2:1", "System_Restore_Code:1",
           "DZW4_B:20", "AccessCode:100"},
-         {"Account", "PLMAccount", "NACZone", "IDCZone", "SystemEvent", "IDCEvent", "PLMSystemEvent", "PLMIDCEvent",
-          "PLMNACEvent"}},
+         {"Account", "PLMAccount", "NACZone", "IDCZone", "SystemEvent", "IDCEvent", "PLMSystemEvent",
+          "PLMIDCEvent", "PLMNACEvent"}},
         {GetPLMPanelTransformXML(),
          {"PanelName:32", "Model:15", "Version1:10", "Version2:10", "Phone1:32", "Phone2:32", "DZW3_A:32",
           "DSTEndHour:2", "OldAccessCode:50"},
          {"Account", "NACZone", "IDCZone", "SystemEvent", "IDCEvent", "NACEvent"}},
-        {GetHistoryTransformXML(), {"Date:10", "Time:5", "State:15", "Code:29", "ID:2", "Success:9", "Delivery:9"}, {}},
-        {GetStatusTransformXML(), {"Version:15", "DownLoadTime:30", "XFRMR2Trouble:5", "RemoteDisconnect:5"},
+        {GetHistoryTransformXML(),
+         {"Date:10", "Time:5", "State:15", "Code:29", "ID:2", "Success:9", "Delivery:9"},
+         {}},
+        {GetStatusTransformXML(),
+         {"Version:15", "DownLoadTime:30", "XFRMR2Trouble:5", "RemoteDisconnect:5"},
          {"StatusNAC", "StatusIDC"}},
     };
     for (const auto &c : cases) {
@@ -185,7 +189,8 @@ TEST_F(ConvReportTest, HistoryShadingCountsOnAcrossPrintsOfOneForm)
     EXPECT_EQ(form.Count(), 6);
     const TReportPages again = Prepare(TReportForm::rfConvHistory, file);
     EXPECT_TRUE(again.Dump().contains("QRBandPageHeader: Conventional Panel History Report | Date: |"));
-    EXPECT_TRUE(again.Dump().contains("| (Project : Alpha) | Page: | 1 | Panel Name: | P1.HST | Panel Version: |"));
+    EXPECT_TRUE(
+        again.Dump().contains("| (Project : Alpha) | Page: | 1 | Panel Name: | P1.HST | Panel Version: |"));
 }
 
 // Only the first NumNAC and NumIDC entries; "yes" on red, anything else on white.
@@ -201,7 +206,8 @@ TEST_F(ConvReportTest, StatusPrintsThePanelsZonesAndColoursYes)
         const QStringList bands = PrintedBands(pages);
         EXPECT_EQ(Matching(bands, "QRSubDetailNAC: ").size(), 2);
         EXPECT_EQ(Matching(bands, "QRSubDetailIDC: ").size(), 3);
-        EXPECT_EQ(Texts(bands, "QRBandTitle").mid(0, 2), (QStringList{"Conventional Panel Status Report", "Date:"}));
+        EXPECT_EQ(Texts(bands, "QRBandTitle").mid(0, 2),
+                  (QStringList{"Conventional Panel Status Report", "Date:"}));
         EXPECT_TRUE(bands.first().contains("(Project : Alpha)"));
         const QStringList idc2 = Matching(bands, "QRSubDetailIDC: ").at(1).split(" | ");
         EXPECT_EQ(idc2.at(7), "yes");
@@ -213,13 +219,15 @@ TEST_F(ConvReportTest, StatusPrintsThePanelsZonesAndColoursYes)
     // Fewer entries than the panel's zones: what the document has.
     xml = With(xml, "/Status/StatusNACs/StatusNAC[2]", "", true);
     qelttest::WriteWholeFile(file, xml);
-    EXPECT_EQ(Matching(PrintedBands(Prepare(TReportForm::rfPanelStatus, file, 4, 10)), "QRSubDetailNAC: ").size(), 3);
+    EXPECT_EQ(Matching(PrintedBands(Prepare(TReportForm::rfPanelStatus, file, 4, 10)), "QRSubDetailNAC: ").size(),
+              3);
 }
 
 TEST_F(ConvReportTest, AMissingOrBrokenFileIsAClearError)
 {
     const QString file = fFolder + "P1.HST";
-    for (const TReportForm form : {TReportForm::rfConvHistory, TReportForm::rfPanelStatus, TReportForm::rfConvPanel}) {
+    for (const TReportForm form :
+         {TReportForm::rfConvHistory, TReportForm::rfPanelStatus, TReportForm::rfConvPanel}) {
         EXPECT_THROW(Prepare(form, fFolder + "none.XML"), EQeltError);
         qelttest::WriteWholeFile(file, "<EventHistories><EventHistory");
         try {
@@ -240,9 +248,10 @@ TEST_F(ConvReportTest, EachReportRendersToPdf)
     qelttest::WriteWholeFile(fFolder + "K.XML", NewKRO(TKROModel::KROC));
     qelttest::WriteWholeFile(fFolder + "L.XML", NewPLM(10));
     qelttest::WriteWholeFile(fFolder + "P1.HST", History(8));
-    qelttest::WriteWholeFile(fFolder + "P1.STA", With(qelttest::ReadWholeFile(qelttest::SourceDir() +
-                                                                             "/tests/fixtures/builtin/DefaultStatus.XML"),
-                                                      "/Status/StatusSystem/@ACFailure", "Yes"));
+    qelttest::WriteWholeFile(fFolder + "P1.STA",
+                             With(qelttest::ReadWholeFile(qelttest::SourceDir()
+                                                          + "/tests/fixtures/builtin/DefaultStatus.XML"),
+                                  "/Status/StatusSystem/@ACFailure", "Yes"));
     QByteArray changed = With(NewKRO(TKROModel::KROC), "/Panel/@LCDMessage1", "Read back");
     changed = With(changed, "/Panel/IDCZones/IDCZone[3]/@ReportType", "Supervisory");
     WritePair(changed, NewKRO(TKROModel::KROC), QStringLiteral("K"));

@@ -65,7 +65,10 @@ protected:
     {
         return parent + QStringLiteral("/Events/Event[@Name='%1']").arg(name);
     }
-    static QString SystemEvent(int id) { return QStringLiteral("/KAVPanel/SystemEvents/SystemEvent[@ID='%1']").arg(id); }
+    static QString SystemEvent(int id)
+    {
+        return QStringLiteral("/KAVPanel/SystemEvents/SystemEvent[@ID='%1']").arg(id);
+    }
     static QString Zone(int n) { return QStringLiteral("/KAVPanel/Zones/Zone[@Number='%1']").arg(n); }
     // A panel of two loops with a detector at loop 1, address 5.
     std::unique_ptr<TKAVPanel> PanelWithDetector(TPanelType model = WXLC, int loops = 2)
@@ -93,8 +96,9 @@ TEST_F(DialerExportTest, ColumnsCodesAndLabelsOfEachKindOfEvent)
     Set(*panel, "/KAVPanel/Correlations/Correlation[@Number='7']/@Description", "Stairs");
     const QList<TRow> rows = Export(*panel);
     ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(rows[0], (TRow{"Contact ID Event Code", "Label", "Description", "Vorndal State", "Group/Partition ID",
-                             "Group/Partition Label", "Zone/User ID", "Zone/User Label", "Language Code"}));
+    EXPECT_EQ(rows[0],
+              (TRow{"Contact ID Event Code", "Label", "Description", "Vorndal State", "Group/Partition ID",
+                    "Group/Partition Label", "Zone/User ID", "Zone/User Label", "Language Code"}));
     const struct
     {
         const char *Label;
@@ -103,8 +107,10 @@ TEST_F(DialerExportTest, ColumnsCodesAndLabelsOfEachKindOfEvent)
         {"Detector 005 Lobby East Active", {"111001005", " ", "Alarm", "01", "Group", "005", " ", "en-US"}},
         {"Detector 005 Lobby East Trouble", {"137301005", " ", "Trouble", "01", "Group", "005", " ", "en-US"}},
         // An internal-point event: its point number as zone; any other system event "000".
-        {"System Event DHCP Communication Fault Trouble", {"135400095", " ", "Trouble", "00", "Group", "095", " ", "en-US"}},
-        {"System Event Panel Certificate Fault Trouble", {"135400127", " ", "Trouble", "00", "Group", "127", " ", "en-US"}},
+        {"System Event DHCP Communication Fault Trouble",
+         {"135400095", " ", "Trouble", "00", "Group", "095", " ", "en-US"}},
+        {"System Event Panel Certificate Fault Trouble",
+         {"135400127", " ", "Trouble", "00", "Group", "127", " ", "en-US"}},
         {"System Event Common Alarm Active", {"111000000", " ", "Alarm", "00", "Group", "000", " ", "en-US"}},
         // The kind word only where the name does not begin with it.
         {"Zone 3 Lobby Active", {"111000003", " ", "Alarm", "00", "Group", "003", " ", "en-US"}},
@@ -131,7 +137,10 @@ TEST_F(DialerExportTest, LabelsAreQuotedAndTheFileIsLatin1WithCRLF)
     Set(*panel, Detector(1, 5) + "/@MessageLine1", "Hall, \"B\"");
     // (Set writes Latin-1; these two characters go into the document as text.)
     pugi::xml_document &dom = panel->XMLKAVPanel()->OwnerDocument().DOM();
-    dom.select_node(Detector(1, 5).toUtf8().constData()).node().attribute("MessageLine2").set_value("Caf\u00e9 \u20ac");
+    dom.select_node(Detector(1, 5).toUtf8().constData())
+        .node()
+        .attribute("MessageLine2")
+        .set_value("Caf\u00e9 \u20ac");
     Set(*panel, Zone(2) + "/@ZoneName", "Dock; 2, North");
     const QList<TRow> rows = Export(*panel);
     // Read back whole: no column shifted by the comma, the quotes or (in the panel events) the name.
@@ -165,7 +174,7 @@ TEST_F(DialerExportTest, StatesFollowTheEventNameAndCode)
     {
         const char *CID;
         const char *State;
-    } codes[] = {{"000", "Trouble"}, {"110", "Alarm"}, {"116", "Alarm"}, {"140", "Monitor"},
+    } codes[] = {{"000", "Trouble"},     {"110", "Alarm"},   {"116", "Alarm"},   {"140", "Monitor"},
                  {"200", "Supervisory"}, {"373", "Trouble"}, {"162", "Trouble"}, {"305", "Trouble"}};
     for (const auto &c : codes) {
         SCOPED_TRACE(c.CID);
@@ -226,20 +235,22 @@ TEST_F(DialerExportTest, OnlyRowsOfTheChosenAccountsAndOnlyTheLoopsThePanelHas)
     auto panel = PanelWithDetector(WXLC, 1);
     ASSERT_TRUE(panel);
     const QString d = Detector(1, 5);
-    for (const char *name : {"Active", "Alarm Verify", "Disable", "Maintenance Alert", "Pre Alarm", "Test", "Trouble", "Active3"})
+    for (const char *name :
+         {"Active", "Alarm Verify", "Disable", "Maintenance Alert", "Pre Alarm", "Test", "Trouble", "Active3"})
         Set(*panel, Event(d, name) + "/@IPAccount", "0");
-    Set(*panel, Event(d, "Active") + "/@IPAccount", "64");         // account 2
-    Set(*panel, Event(d, "Trouble") + "/@IPAccount", "40");        // accounts 3 and 5
-    Set(*panel, Event(d, "Alarm Verify") + "/@IPAccount", "8");    // account 5
-    Set(*panel, Event(d, "Disable") + "/@IPAccount", "0");         // none
-    Set(*panel, Event(d, "Test") + "/@IPAccount", "two");          // malformed: left out
+    Set(*panel, Event(d, "Active") + "/@IPAccount", "64");      // account 2
+    Set(*panel, Event(d, "Trouble") + "/@IPAccount", "40");     // accounts 3 and 5
+    Set(*panel, Event(d, "Alarm Verify") + "/@IPAccount", "8"); // account 5
+    Set(*panel, Event(d, "Disable") + "/@IPAccount", "0");      // none
+    Set(*panel, Event(d, "Test") + "/@IPAccount", "two");       // malformed: left out
     // A document claiming more loops than it holds: each device still once.
     Set(*panel, "/KAVPanel/@NumberOfLoop", "4");
     const QList<TRow> rows = Export(*panel, "2,3", false);
     QStringList labels;
     for (const TRow &r : Labelled(rows, "Detector 005"))
         labels << r.value(1);
-    EXPECT_EQ(labels, (QStringList{"Detector 005 Loop 1 Device 005  Active", "Detector 005 Loop 1 Device 005  Trouble"}));
+    EXPECT_EQ(labels,
+              (QStringList{"Detector 005 Loop 1 Device 005  Active", "Detector 005 Loop 1 Device 005  Trouble"}));
     const QList<TRow> all = Export(*panel);
     EXPECT_EQ(Labelled(all, "Detector 005").size(), 8);
 }

@@ -28,12 +28,16 @@ protected:
     static void AddReleasingModule(TKAVPanel &panel, const QStringList &types)
     {
         for (int k = 0; k < 6; ++k) {
-            ASSERT_TRUE(panel.AddDevice(2, 20 + k, KOVA_REL, true, k + 1)) << panel.DeviceList().LastError().toStdString();
+            ASSERT_TRUE(panel.AddDevice(2, 20 + k, KOVA_REL, true, k + 1))
+                << panel.DeviceList().LastError().toStdString();
             Set(panel, Module(2, 20 + k) + "/@StartAddress", "20");
             Set(panel, Module(2, 20 + k) + "/@DeviceType", types.value(k));
         }
     }
-    static QString Account(int n) { return QStringLiteral("/KAVPanel/Dialer/Accounts/Account[@Number='%1']").arg(n, 2, 10, QLatin1Char('0')); }
+    static QString Account(int n)
+    {
+        return QStringLiteral("/KAVPanel/Dialer/Accounts/Account[@Number='%1']").arg(n, 2, 10, QLatin1Char('0'));
+    }
     static QString IPSetting(int n) { return QStringLiteral("/KAVPanel/IPSettings/IPSetting[%1]").arg(n); }
     static QString Event(const QString &parent, const QString &name)
     {
@@ -60,7 +64,8 @@ TEST_F(DialerReportsTest, ReleasingModuleRolesCorrelationsAndResetOption)
     auto panel = NewPanel(WXLC, 2);
     ASSERT_TRUE(panel);
     Add(*panel, 1, 5, KOVA_VQ12); // loop 1: no releasing module, no page
-    AddReleasingModule(*panel, {"Monitor", "Pull_Station", "Supervised_Output", "None", "Supervised_Output", "Monitor"});
+    AddReleasingModule(*panel,
+                       {"Monitor", "Pull_Station", "Supervised_Output", "None", "Supervised_Output", "Monitor"});
     // Address 22 feeds correlation 5 and is fed by 6; 3003 activates 5 and restores 6.
     Set(*panel, Module(2, 22) + "/@CorrelationOUT", "10"); // bit 4: correlation 5
     Set(*panel, Module(2, 22) + "/@CorrelationIN1", "20"); // bit 5: correlation 6
@@ -147,7 +152,8 @@ TEST_F(DialerReportsTest, DialerAccountsNoticesRowsAndCodes)
     // Telco 1 (CID): the device with its code, the parent's columns on its first row only.
     const QStringList telco1 = AccountBands(bands, "QRBandTelcoAccount: Telco Account | 01");
     EXPECT_TRUE(telco1.contains(active + "111001005")) << telco1.join('\n').toStdString();
-    EXPECT_TRUE(telco1.contains("QRBandEvent:  |  |  |  | Trouble | 137301005")) << telco1.join('\n').toStdString();
+    EXPECT_TRUE(telco1.contains("QRBandEvent:  |  |  |  | Trouble | 137301005"))
+        << telco1.join('\n').toStdString();
     EXPECT_TRUE(telco1.value(0).endsWith("| CID"));
     // Telco 2 (4/2): the Account_1_2 row without code, the CID head blank.
     const QStringList telco2 = AccountBands(bands, "QRBandTelcoAccount: Telco Account | 02");
@@ -156,16 +162,19 @@ TEST_F(DialerReportsTest, DialerAccountsNoticesRowsAndCodes)
     // IP accounts: 1 gets the row (code always), 2 is disabled, 3 gets it too.
     const QStringList ip1 = AccountBands(bands, "QRBandIPAccount: IP Account | 1 ");
     EXPECT_TRUE(ip1.contains(active + "111001005")) << ip1.join('\n').toStdString();
-    EXPECT_EQ(AccountBands(bands, "QRBandIPAccount: IP Account | 2 ").value(1), "QRBandNotice: This IP Account is disabled");
+    EXPECT_EQ(AccountBands(bands, "QRBandIPAccount: IP Account | 2 ").value(1),
+              "QRBandNotice: This IP Account is disabled");
     EXPECT_TRUE(AccountBands(bands, "QRBandIPAccount: IP Account | 3 ").contains(active + "111001005"));
-    EXPECT_EQ(AccountBands(bands, "QRBandIPAccount: IP Account | 4 ").value(1), "QRBandNotice: This IP Account is disabled");
+    EXPECT_EQ(AccountBands(bands, "QRBandIPAccount: IP Account | 4 ").value(1),
+              "QRBandNotice: This IP Account is disabled");
 
     // System events carry their internal point number; a two-loop panel lists no loop 3 events.
     EXPECT_TRUE(telco1.contains("QRBandEvent: Events |  | 095 | DHCP Communication Fault | Trouble | 135400095"))
         << telco1.join('\n').toStdString();
     EXPECT_TRUE(std::none_of(telco1.begin(), telco1.end(), [](const QString &b) { return b.contains("Loop 3"); }));
     // No correlation is used by anything: none is listed.
-    EXPECT_TRUE(std::none_of(telco1.begin(), telco1.end(), [](const QString &b) { return b.contains("Correlation"); }));
+    EXPECT_TRUE(
+        std::none_of(telco1.begin(), telco1.end(), [](const QString &b) { return b.contains("Correlation"); }));
 }
 
 TEST_F(DialerReportsTest, DialerDisabledAndEmptyAccountsAndZoneReporting)
@@ -185,7 +194,8 @@ TEST_F(DialerReportsTest, DialerDisabledAndEmptyAccountsAndZoneReporting)
     EXPECT_TRUE(std::none_of(telco1.begin(), telco1.end(), [](const QString &b) { return b.contains("| 007 |"); }))
         << telco1.join('\n').toStdString();
     EXPECT_TRUE(telco1.contains("QRBandEvent: Detector | 1 | 005 | Loop 1 Device 005 | Active | 111101005"));
-    EXPECT_TRUE(telco1.contains("QRBandEvent: Zone |  | 003 | Zone 3 | Active | 111000003")) << telco1.join('\n').toStdString();
+    EXPECT_TRUE(telco1.contains("QRBandEvent: Zone |  | 003 | Zone 3 | Active | 111000003"))
+        << telco1.join('\n').toStdString();
     EXPECT_FALSE(telco1.join('\n').contains("| 004 | Zone 4"));
     // Nothing routed to telco 2.
     EXPECT_EQ(AccountBands(bands, "QRBandTelcoAccount: Telco Account | 02").value(1),
@@ -194,9 +204,11 @@ TEST_F(DialerReportsTest, DialerDisabledAndEmptyAccountsAndZoneReporting)
     // "FFFF", and a dialer in modem mode, disable the telco accounts.
     Set(*panel, Account(1) + "/@AccountCode", "FFFF");
     bands = Dialer(*panel);
-    EXPECT_EQ(AccountBands(bands, "QRBandTelcoAccount: Telco Account | 01"),
-              (QStringList{"QRBandTelcoAccount: Telco Account | 01 | Account ID: | FFFF | Mode: | Dual Line | Group | Loop | Address | Messages | Event | CID",
-                           "QRBandNotice: This Telco Account is disabled."}));
+    EXPECT_EQ(
+        AccountBands(bands, "QRBandTelcoAccount: Telco Account | 01"),
+        (QStringList{
+            "QRBandTelcoAccount: Telco Account | 01 | Account ID: | FFFF | Mode: | Dual Line | Group | Loop | Address | Messages | Event | CID",
+            "QRBandNotice: This Telco Account is disabled."}));
     Set(*panel, Account(1) + "/@AccountCode", "1234");
     Set(*panel, "/KAVPanel/Dialer/@Mode", "Modem");
     bands = Dialer(*panel);
@@ -213,7 +225,8 @@ TEST_F(DialerReportsTest, EachLoopWithReleasingModulesStartsAPage)
         ASSERT_TRUE(panel->AddDevice(1, 40 + k, KOVA_REL, true, k + 1));
         Set(*panel, Module(1, 40 + k) + "/@StartAddress", "40");
     }
-    AddReleasingModule(*panel, {"Monitor", "Pull_Station", "Supervised_Output", "None", "Supervised_Output", "None"});
+    AddReleasingModule(*panel,
+                       {"Monitor", "Pull_Station", "Supervised_Output", "None", "Supervised_Output", "None"});
     const TReportPages pages = PrepareForm(*panel, TReportForm::rfKAVREL);
     ASSERT_EQ(pages.Pages.size(), 2u);
     const auto first = [&](int page) {
@@ -229,8 +242,10 @@ TEST_F(DialerReportsTest, EachLoopWithReleasingModulesStartsAPage)
     // The pages as a user sees them, when asked for.
     if (const QByteArray keep = qgetenv("QELT_KEEP_REPORT_PDF"); !keep.isEmpty()) {
         QString error;
-        EXPECT_TRUE(SaveReportPages(pages, QString::fromLocal8Bit(keep) + "/rel.pdf", TReportFileFormat::rffPDF, error));
-        EXPECT_TRUE(SaveReportPages(PrepareForm(*panel, TReportForm::rfKAVDialer), QString::fromLocal8Bit(keep) + "/dialer.pdf",
-                                    TReportFileFormat::rffPDF, error));
+        EXPECT_TRUE(
+            SaveReportPages(pages, QString::fromLocal8Bit(keep) + "/rel.pdf", TReportFileFormat::rffPDF, error));
+        EXPECT_TRUE(SaveReportPages(PrepareForm(*panel, TReportForm::rfKAVDialer),
+                                    QString::fromLocal8Bit(keep) + "/dialer.pdf", TReportFileFormat::rffPDF,
+                                    error));
     }
 }

@@ -61,7 +61,8 @@ public:
         form.Fill(r);
         TClientDataSet &set = form.Data().Get(QStringLiteral("Diff"));
         for (set.First(); !set.Eof(); set.Next())
-            lines.push_back({set.AsString("Kind"), set.AsString("Caption"), set.AsString("Panel"), set.AsString("Expected")});
+            lines.push_back(
+                {set.AsString("Kind"), set.AsString("Caption"), set.AsString("Panel"), set.AsString("Expected")});
         return lines;
     }
     // The rows of one section, as "caption|panel|expected".
@@ -72,9 +73,12 @@ public:
         for (const TLine &l : aLines) {
             if (l.Kind == difflines::Title)
                 in = l.Caption == aTitle;
-            else if (in && (l.Kind == difflines::Row || l.Kind == difflines::Entry || l.Kind == difflines::None ||
-                            l.Kind == difflines::Note))
-                rows << QStringList{l.Kind == difflines::Row ? l.Caption : l.Kind + ':' + l.Caption, l.Panel, l.Expected}.join('|');
+            else if (in
+                     && (l.Kind == difflines::Row || l.Kind == difflines::Entry || l.Kind == difflines::None
+                         || l.Kind == difflines::Note))
+                rows << QStringList{l.Kind == difflines::Row ? l.Caption : l.Kind + ':' + l.Caption, l.Panel,
+                                    l.Expected}
+                            .join('|');
         }
         return rows;
     }
@@ -142,12 +146,39 @@ TEST_F(DifferenceReportTest, DeviceDocumentsTakeTheReadBackGrid)
     };
     const pugi::xml_node detector = edv.select_node("/Loops/Loop[@Num='1']/Devices/Device[@Address='1']").node();
     const pugi::xml_node module = edv.select_node("/Loops/Loop[@Num='1']/Devices/Device[@Address='201']").node();
-    const QStringList order{"Address", "Kind", "Model", "DeviceType", "SerialNumber", "MessageLine1", "MessageLine2",
-                            "Sensitivity", "AltSensitivity", "PreAlarm", "AltPreAlarm", "FollowOption", "Latched",
-                            "BaseType", "Follow_CO", "Verification", "AltVerification", "Operation", "AltOperation",
-                            "Coder1", "Coder2", "Coder3", "Coder4", "CorrelationIN1", "CorrelationIN2",
-                            "CorrelationOUT", "TroubleCorrelation", "PreAlarmCorrelation", "Zone", "UserKey",
-                            "UserKeyType", "UserKeyFunction", "SecZone"};
+    const QStringList order{"Address",
+                            "Kind",
+                            "Model",
+                            "DeviceType",
+                            "SerialNumber",
+                            "MessageLine1",
+                            "MessageLine2",
+                            "Sensitivity",
+                            "AltSensitivity",
+                            "PreAlarm",
+                            "AltPreAlarm",
+                            "FollowOption",
+                            "Latched",
+                            "BaseType",
+                            "Follow_CO",
+                            "Verification",
+                            "AltVerification",
+                            "Operation",
+                            "AltOperation",
+                            "Coder1",
+                            "Coder2",
+                            "Coder3",
+                            "Coder4",
+                            "CorrelationIN1",
+                            "CorrelationIN2",
+                            "CorrelationOUT",
+                            "TroubleCorrelation",
+                            "PreAlarmCorrelation",
+                            "Zone",
+                            "UserKey",
+                            "UserKeyType",
+                            "UserKeyFunction",
+                            "SecZone"};
     EXPECT_EQ(names(detector), order);
     QStringList moduleOrder = order;
     for (const char *d : {"Sensitivity", "AltSensitivity", "PreAlarm", "AltPreAlarm", "FollowOption", "Latched",
@@ -203,8 +234,8 @@ TEST_F(DifferenceReportTest, UserKeyDocumentsPairTheirCorrelations)
         QStringList out;
         const TDataTable *c = diffreport::NestedRows(&aKeys, &aKeys.Rows[aKey], "correlation");
         for (const TDataRow &r : c->Rows)
-            out << diffreport::FieldText(c, &r, "number") + ':' + diffreport::FieldText(c, &r, "option") + ':' +
-                       diffreport::FieldText(c, &r, "exist");
+            out << diffreport::FieldText(c, &r, "number") + ':' + diffreport::FieldText(c, &r, "option") + ':'
+                       + diffreport::FieldText(c, &r, "exist");
         return out;
     };
     EXPECT_EQ(list(*actual, 0), QStringList({"1:3:1", "2:1:1", "3:2:1", "4:1:0"}));
@@ -227,10 +258,18 @@ TEST_F(DifferenceReportTest, IdenticalPanelsShowNoDifferences)
         ASSERT_LT(i + 1, lines.size());
         EXPECT_EQ(lines[i + 1].Kind, difflines::None) << lines[i].Caption.toStdString();
     }
-    QStringList always{"Panel Configuration",       "NAC Zone Configuration", "Zone Configuration",
-                       "Telco Dialer",              "System Events",          "Annunciators",
-                       "Loop",                      "Correlation Configuration", "User Key Configuration",
-                       "IP Dialer Configuration",   "IP Account Configuration", "CMS Path Configuration"};
+    QStringList always{"Panel Configuration",
+                       "NAC Zone Configuration",
+                       "Zone Configuration",
+                       "Telco Dialer",
+                       "System Events",
+                       "Annunciators",
+                       "Loop",
+                       "Correlation Configuration",
+                       "User Key Configuration",
+                       "IP Dialer Configuration",
+                       "IP Account Configuration",
+                       "CMS Path Configuration"};
     for (const QString &t : always)
         EXPECT_TRUE(titles.contains(t)) << t.toStdString();
     const bool panelRow = titles.contains("Telco Accounts");
@@ -252,9 +291,14 @@ TEST_F(DifferenceReportTest, EachDifferencePrintsInItsSection)
     };
     const QString zone1 = "/KAVPanel/Zones/Zone[@Number='1']/@MessageLine1";
     const std::vector<TCase> cases = {
-        {"blanks and case", [&](auto &t) { t.SetActual(zone1, "lobby "); t.SetConfigured(zone1, "LOBBY"); },
+        {"blanks and case",
+         [&](auto &t) {
+             t.SetActual(zone1, "lobby ");
+             t.SetConfigured(zone1, "LOBBY");
+         },
          "Zone Configuration", "Entry:No differences found||"},
-        {"accented letter", [](auto &t) {
+        {"accented letter",
+         [](auto &t) {
              t.SetText(*t.fActual, "/KAVPanel/Zones/Zone[@Number='1']", "MessageLine1", "\xc3\xa9");
              t.SetText(*t.fConfigured, "/KAVPanel/Zones/Zone[@Number='1']", "MessageLine1", "\xc3\x89");
          },
@@ -263,7 +307,8 @@ TEST_F(DifferenceReportTest, EachDifferencePrintsInItsSection)
          "Zone Configuration", "Message Line 1||Zone"},
         {"panel field missing", [](auto &t) { t.Remove(*t.fActual, "/KAVPanel/@AutoSignalSilence"); },
          "Panel Configuration", "Auto Signal Silence"},
-        {"system event", [](auto &t) { t.SetActual("/KAVPanel/SystemEvents/SystemEvent[1]/@CorrelationIN1", "7"); },
+        {"system event",
+         [](auto &t) { t.SetActual("/KAVPanel/SystemEvents/SystemEvent[1]/@CorrelationIN1", "7"); },
          "System Events", "Correlation IN1|1-3|"},
     };
     for (const TCase &c : cases) {
@@ -274,8 +319,9 @@ TEST_F(DifferenceReportTest, EachDifferencePrintsInItsSection)
         if (QString(c.Row).startsWith("Entry:No"))
             EXPECT_EQ(rows, QStringList({"None:No differences found||"}));
         else
-            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const QString &r) { return r.startsWith(c.Row); }))
-                << rows.join('\n').toStdString();
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const QString &r) {
+                return r.startsWith(c.Row);
+            })) << rows.join('\n').toStdString();
     }
 }
 
@@ -309,7 +355,8 @@ TEST_F(DifferenceReportTest, DeviceRowsFollowWhatEachSideHas)
     EXPECT_FALSE(one.filter(QRegularExpression("^Sensitivity\\|")).isEmpty()) << one.join('\n').toStdString();
     EXPECT_FALSE(five.filter(QRegularExpression("^Model\\|")).isEmpty());
     for (const char *never : {"^Zone\\|", "^Correlation", "^Entry:Event:"})
-        EXPECT_TRUE(five.filter(QRegularExpression(never)).isEmpty()) << never << '\n' << five.join('\n').toStdString();
+        EXPECT_TRUE(five.filter(QRegularExpression(never)).isEmpty()) << never << '\n'
+                                                                      << five.join('\n').toStdString();
 }
 
 // A device whose only difference prints no row (the serial number outside the families that list it)
@@ -322,7 +369,8 @@ TEST_F(DifferenceReportTest, ADeviceIsListedOnlyWithARowAndAlwaysWhenOnOneSide)
     fActual->GetDeviceByAddr(1, 1)->SetSerial_Number(QStringLiteral("1234567890"));
     fActual->DeleteDevice(1, 201, true); // the project's module is not on the panel
     const QStringList rows = SectionRows(Lines(), "Loop");
-    EXPECT_TRUE(rows.filter(QRegularExpression("^Entry:Address\\|1\\|")).isEmpty()) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.filter(QRegularExpression("^Entry:Address\\|1\\|")).isEmpty())
+        << rows.join('\n').toStdString();
     const qsizetype module = rows.indexOf(QRegularExpression("^Entry:Address\\|201\\|"));
     ASSERT_GE(module, 0) << rows.join('\n').toStdString();
     EXPECT_TRUE(rows.value(module + 1).startsWith("Model||")) << rows.value(module + 1).toStdString();

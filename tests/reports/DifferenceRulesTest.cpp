@@ -63,9 +63,9 @@ TEST(DifferenceRules, ValuesCompareTrimmedAndUpperCasedAToZOnly)
         const char *Actual, *Expected;
         bool Differ;
     } cases[] = {
-        {"abc ", "ABC", false}, {"\t Lobby\r\n", "LOBBY", false}, {"", "  ", false},
-        {"\xc3\xa9", "\xc3\x89", true}, // é and É: no folding beyond a to z
-        {"a b", "ab", true},            {"1", "01", true},
+        {"abc ", "ABC", false}, {"\t Lobby\r\n", "LOBBY", false},
+        {"", "  ", false},      {"\xc3\xa9", "\xc3\x89", true}, // é and É: no folding beyond a to z
+        {"a b", "ab", true},    {"1", "01", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ValuesDiffer(QString::fromUtf8(c.Actual), QString::fromUtf8(c.Expected)), c.Differ)
@@ -83,16 +83,31 @@ TEST(DifferenceRules, PruningKeepsEveryDifference)
         QStringList ActualLeft, ExpectedLeft; // "Number" of the rows left
     };
     std::vector<TCase> cases;
-    cases.push_back({"identical", Table({"Number", "Name"}, {{"1", "a"}, {"2", "b"}}),
-                     Table({"Number", "Name"}, {{"1", "A "}, {"2", "b"}}), {}, {}});
-    cases.push_back({"one differs", Table({"Number", "Name"}, {{"1", "a"}, {"2", "b"}}),
-                     Table({"Number", "Name"}, {{"1", "a"}, {"2", "c"}}), {"2"}, {"2"}});
-    cases.push_back({"only in the project", Table({"Number", "Name"}, {{"1", "a"}}),
-                     Table({"Number", "Name"}, {{"1", "a"}, {"2", "b"}}), {}, {"2"}});
-    cases.push_back({"only in the panel", Table({"Number", "Name"}, {{"1", "a"}, {"2", "b"}}),
-                     Table({"Number", "Name"}, {{"1", "a"}}), {"2"}, {}});
-    cases.push_back({"field only in the project", Table({"Number"}, {{"1"}}),
-                     Table({"Number", "AutoSignalSilence"}, {{"1", "ss5"}}), {"1"}, {"1"}});
+    cases.push_back({"identical",
+                     Table({"Number", "Name"}, {{"1", "a"}, {"2", "b"}}),
+                     Table({"Number", "Name"}, {{"1", "A "}, {"2", "b"}}),
+                     {},
+                     {}});
+    cases.push_back({"one differs",
+                     Table({"Number", "Name"}, {{"1", "a"}, {"2", "b"}}),
+                     Table({"Number", "Name"}, {{"1", "a"}, {"2", "c"}}),
+                     {"2"},
+                     {"2"}});
+    cases.push_back({"only in the project",
+                     Table({"Number", "Name"}, {{"1", "a"}}),
+                     Table({"Number", "Name"}, {{"1", "a"}, {"2", "b"}}),
+                     {},
+                     {"2"}});
+    cases.push_back({"only in the panel",
+                     Table({"Number", "Name"}, {{"1", "a"}, {"2", "b"}}),
+                     Table({"Number", "Name"}, {{"1", "a"}}),
+                     {"2"},
+                     {}});
+    cases.push_back({"field only in the project",
+                     Table({"Number"}, {{"1"}}),
+                     Table({"Number", "AutoSignalSilence"}, {{"1", "ss5"}}),
+                     {"1"},
+                     {"1"}});
     for (TCase &c : cases) {
         PruneIdenticalRows(*c.Actual, *c.Expected, QString::fromLatin1(c.Name));
         EXPECT_EQ(Column(*c.Actual, "Number"), c.ActualLeft) << c.Name;
@@ -125,7 +140,8 @@ TEST(DifferenceRules, DeviceUserKeysComparedBeforeVersion14Only)
     for (const int version : {13, 14}) {
         auto loops = [](const char *aKey) {
             auto l = Table({"Num"}, {{"1"}});
-            Nest(*l, "Device", {Table({"Address", "Kind", "UserKey", "UserKeyFunction"}, {{"1", "Module", aKey, aKey}})});
+            Nest(*l, "Device",
+                 {Table({"Address", "Kind", "UserKey", "UserKeyFunction"}, {{"1", "Module", aKey, aKey}})});
             return l;
         };
         TTablePair pair{loops("1"), loops("2")};
@@ -140,8 +156,9 @@ TEST(DifferenceRules, SystemEventsBeforeVersion14KeepTheirDifferences)
 {
     auto events = [](const char *aPrinter, const char *aIN1) {
         auto e = Table({"ID", "CorrelationIN1"}, {{"3028", "0"}, {"6009", "0"}, {"3001", aIN1}});
-        Nest(*e, "Event", {Table({"Name", "Printer"}, {{"A", aPrinter}}), Table({"Name", "Printer"}, {{"B", aPrinter}}),
-                           Table({"Name", "Printer"}, {{"C", "1"}})});
+        Nest(*e, "Event",
+             {Table({"Name", "Printer"}, {{"A", aPrinter}}), Table({"Name", "Printer"}, {{"B", aPrinter}}),
+              Table({"Name", "Printer"}, {{"C", "1"}})});
         return e;
     };
     TTablePair panel = PanelWith("SystemEvent", events("1", "1"), events("0", "3"));
@@ -161,7 +178,8 @@ TEST(DifferenceRules, ActivationCountAboveTheInputsComparesAsTheInputCount)
         bool Kept;
     } cases[] = {
         {"2", "5", 2, false}, // 5 configured, 2 inputs: the panel's 2 is right
-        {"3", "5", 2, true},  {"2", "5", 0, true}, // no inputs: compared as stored
+        {"3", "5", 2, true},
+        {"2", "5", 0, true}, // no inputs: compared as stored
         {"5", "5", 9, false},
     };
     for (const auto &c : cases) {
@@ -199,7 +217,8 @@ TEST(DifferenceRules, CodesCompareDecipheredAndAreEmptied)
         GTEST_SKIP() << "no installation key in this run";
     ASSERT_NE(a, b);
     for (const auto &[expected, differ] : {std::pair{b, false}, std::pair{c, true}}) {
-        TTablePair panel{Table({"Model", "Password"}, {{"X", a}}), Table({"Model", "Password"}, {{"X", expected}})};
+        TTablePair panel{Table({"Model", "Password"}, {{"X", a}}),
+                         Table({"Model", "Password"}, {{"X", expected}})};
         CompareSecrets(panel);
         for (TDataTable *t : {panel.Actual.get(), panel.Expected.get()})
             EXPECT_FALSE(FieldText(t, &t->Rows[0], "Password").contains(QLatin1String("4711")));
@@ -212,7 +231,7 @@ TEST(DifferenceRules, ValueTexts)
 {
     EXPECT_EQ(FormatCorrelationList("17"), "1-3,5"); // bits 0, 1, 2 and 4
     EXPECT_EQ(FormatCorrelationList("0"), "");
-    EXPECT_EQ(FormatCorrelationList("zz"), ""); // not hex: the empty set
+    EXPECT_EQ(FormatCorrelationList("zz"), "");                 // not hex: the empty set
     const QString list = FormatCorrelationList("555555555555"); // 1,3,5,...,47
     ASSERT_GT(list.size(), 30);
     EXPECT_EQ(FirstLine(list), list.left(30));

@@ -33,9 +33,10 @@ QByteArray HistoryXml(const std::vector<THistoryRow> &aRows)
 {
     QString xml = QStringLiteral("<History>");
     for (const THistoryRow &r : aRows)
-        xml += QStringLiteral("<Record Date=\"%1\" Time=\"%2\" Message=\"%3\" Status=\"%4\" State=\"%5\" Loop=\"%6\" "
-                              "Address=\"%7\"/>")
-                   .arg(r.Date, r.Time, r.Message, r.Status, r.State, r.Loop, r.Address);
+        xml +=
+            QStringLiteral("<Record Date=\"%1\" Time=\"%2\" Message=\"%3\" Status=\"%4\" State=\"%5\" Loop=\"%6\" "
+                           "Address=\"%7\"/>")
+                .arg(r.Date, r.Time, r.Message, r.Status, r.State, r.Loop, r.Address);
     return (xml + QStringLiteral("</History>")).toUtf8();
 }
 
@@ -62,13 +63,15 @@ class KAVDataReportsTest : public KAVReportTest
 protected:
     QString Write(const char *aName, const QByteArray &aXml)
     {
-        const QString file = fWorld->Files().GetPanelFileName(QStringLiteral("P1")).replace(".XML", QString::fromLatin1(aName));
+        const QString file =
+            fWorld->Files().GetPanelFileName(QStringLiteral("P1")).replace(".XML", QString::fromLatin1(aName));
         qelttest::WriteWholeFile(file, aXml);
         return file;
     }
     // The form filled from a request, the filter applied, laid out.
     template <class TForm>
-    TReportPages Run(TForm &aForm, const QString &aFile, const TReportRowFilter &aFilter, TKAVPanel *aPanel = nullptr)
+    TReportPages Run(TForm &aForm, const QString &aFile, const TReportRowFilter &aFilter,
+                     TKAVPanel *aPanel = nullptr)
     {
         TReportRequest request;
         request.ProjectName = QStringLiteral("Alpha");
@@ -105,7 +108,10 @@ TEST_F(KAVDataReportsTest, HistoryFilterGivesExactlyTheRowsItNames)
     };
     const QString from = QStringLiteral(" from ") + D(2024, 2, 28);
     const TCase cases[] = {
-        {THistoryFilterModel::ftAllEvents, false, {"Smoke 1", "Smoke 2", "Pull", "Ground", "Heat", "Odd", "Panel"}, "All Events"},
+        {THistoryFilterModel::ftAllEvents,
+         false,
+         {"Smoke 1", "Smoke 2", "Pull", "Ground", "Heat", "Odd", "Panel"},
+         "All Events"},
         // Exact and case-sensitive: not "Alarm Verify", not "Pre Alarm".
         {THistoryFilterModel::ftAllAlarms, false, {"Smoke 1", "Heat"}, "All Alarm Events"},
         {THistoryFilterModel::ftAllTroubles, false, {"Ground", "Odd"}, "All Trouble Events"},
@@ -121,7 +127,8 @@ TEST_F(KAVDataReportsTest, HistoryFilterGivesExactlyTheRowsItNames)
         TFormReportKAVHistory form(fRegistry->Context());
         const TReportPages pages = Run(form, file, HistoryRowFilter(dialog));
         EXPECT_EQ(Column(Rows(pages), 2), c.Messages);
-        EXPECT_TRUE(pages.Dump().contains("| Report Filter: | " + c.Label + " | Date | Time |")) << pages.Dump().toStdString();
+        EXPECT_TRUE(pages.Dump().contains("| Report Filter: | " + c.Label + " | Date | Time |"))
+            << pages.Dump().toStdString();
     }
 }
 
@@ -133,12 +140,15 @@ TEST_F(KAVDataReportsTest, HistoryPrintsItsHeaderAndValueRules)
     const TReportPages pages = Run(form, file, HistoryRowFilter(dialog));
     const QString dump = pages.Dump();
     EXPECT_TRUE(dump.contains("QRBandPageHeader: Panel History Report | Project: | Alpha | Date: | "));
-    EXPECT_TRUE(dump.contains("| Panel Name: | P1.HST | Panel Version: | 4.02 | Report Filter: | All Events | Date")) << dump.toStdString();
+    EXPECT_TRUE(
+        dump.contains("| Panel Name: | P1.HST | Panel Version: | 4.02 | Report Filter: | All Events | Date"))
+        << dump.toStdString();
     EXPECT_TRUE(dump.contains("Date | Time | Message | Status | State | Loop | Address"));
     EXPECT_TRUE(dump.contains("QRBandPageFooter: Page: | 1")) << dump.toStdString();
     const QStringList rows = Rows(pages);
     // "1:05:09 PM" reads as a time: 24-hour; text that does not is printed as stored.
-    EXPECT_EQ(Column(rows, 1), (QStringList{"13:05:09", "13:10:00", "junk", "08:00:00", "09:00:00", "09:00:00", "10:00:00"}));
+    EXPECT_EQ(Column(rows, 1),
+              (QStringList{"13:05:09", "13:10:00", "junk", "08:00:00", "09:00:00", "09:00:00", "10:00:00"}));
     EXPECT_EQ(Column(rows, 6), (QStringList{"007", "008", "000", "000", "012", "013", "000"}));
     // Longer than the field's width (12): printed whole.
     EXPECT_EQ(Column(rows, 4).last(), "Maintenance Alert");
@@ -200,7 +210,8 @@ TEST_F(KAVDataReportsTest, DeviceStatusBoxesGiveTheRowsAndCaptionTheyName)
         {{8}, {"CorrGrp 3"}, "Disabled Group"},
         {{1, 6}, {"M1", "E1"}, "Monitor, Other Conditions"},
         {{3, 7}, {"L1", "S1"}, "Supervisory, Latched"},
-        {{1, 2, 3, 4, 5, 6, 7, 8}, {"M1", "A1", "A2", "T1", "D2", "CorrGrp 3", "E1", "L1", "S1"},
+        {{1, 2, 3, 4, 5, 6, 7, 8},
+         {"M1", "A1", "A2", "T1", "D2", "CorrGrp 3", "E1", "L1", "S1"},
          "Monitor, Alarm, Supervisory, Trouble, Disable, Other Conditions, Latched, Disabled Group"},
     };
     for (const TCase &c : cases) {
@@ -230,11 +241,13 @@ TEST_F(KAVDataReportsTest, DeviceStatusExpressionTextsAreJoinedWithoutBlanks)
     EXPECT_EQ(expression({2, 4}), "State = 'Alarm*'or State = 'Trouble'");
     EXPECT_EQ(expression({1, 5}), "State = 'Monitor'or State = 'Disable'and Loop <> '0'");
     EXPECT_EQ(expression({8}), "State = 'Disable'and Message LIKE '%CorrGrp%'");
-    EXPECT_EQ(expression({6}), "State <> '' and State <> 'Monitor' and State <> 'Alarm*' and State <> 'Supervisory' "
-                               "and State <> 'Trouble' and State <> 'Disable' and State <> 'LatchedOut'");
-    EXPECT_EQ(expression({1, 6, 7}), "(State = 'Monitor') or (State <> '' and State <> 'Monitor' and State <> 'Alarm*' "
-                                     "and State <> 'Supervisory' and State <> 'Trouble' and State <> 'Disable' and "
-                                     "State <> 'LatchedOut')or State = 'LatchedOut'");
+    EXPECT_EQ(expression({6}),
+              "State <> '' and State <> 'Monitor' and State <> 'Alarm*' and State <> 'Supervisory' "
+              "and State <> 'Trouble' and State <> 'Disable' and State <> 'LatchedOut'");
+    EXPECT_EQ(expression({1, 6, 7}),
+              "(State = 'Monitor') or (State <> '' and State <> 'Monitor' and State <> 'Alarm*' "
+              "and State <> 'Supervisory' and State <> 'Trouble' and State <> 'Disable' and "
+              "State <> 'LatchedOut')or State = 'LatchedOut'");
 
     TReportRowFilter none;
     EXPECT_FALSE(DeviceStatusRowFilter({}, none));
@@ -303,7 +316,8 @@ TEST_F(KAVDataReportsTest, SensitivityFilterAndDirtyPercent)
         const TReportPages pages = Run(form, file, SensitivityRowFilter(dialog));
         const QStringList rows = Rows(pages);
         EXPECT_EQ(Column(rows, 5), c.Messages);
-        EXPECT_TRUE(pages.Dump().contains("| Report Filter: | " + c.Label + " | Loop |")) << pages.Dump().toStdString();
+        EXPECT_TRUE(pages.Dump().contains("| Report Filter: | " + c.Label + " | Loop |"))
+            << pages.Dump().toStdString();
         if (c.Index == 0) {
             EXPECT_EQ(Column(rows, 2), (QStringList{"85%", "80%", "79%", "20%", ""}));
         }
@@ -336,7 +350,8 @@ TEST_F(KAVDataReportsTest, COLifeColumnByDeviceAndEdition)
             const TReportElement *caption = form.Definition().FindElement("QRLabelMessage");
             EXPECT_EQ(caption->Rect.left(), form.Definition().FindElement("QRLabelCOLifeTime")->Rect.left());
         }
-        EXPECT_TRUE(dump.contains("QRBandPageHeader: Panel Device Maintenance/Sensitivity Report | Project: | Alpha"));
+        EXPECT_TRUE(
+            dump.contains("QRBandPageHeader: Panel Device Maintenance/Sensitivity Report | Project: | Alpha"));
     }
 }
 

@@ -31,8 +31,7 @@ QStringList Between(const QStringList &bands, const QString &from, const QString
 }
 
 class KAVPanelReportTest : public KAVReportTest
-{
-};
+{};
 
 class KAVPanelReportDRLTest : public KAVReportTest
 {
@@ -64,7 +63,8 @@ TEST_F(KAVPanelReportTest, ModelsWithoutMappingHideMappingAndSerialNumber)
         EXPECT_TRUE(head.contains(hidden ? "Loop | Address | Model | Messages | Sensitivity"
                                          : "Loop | Address | Model | Base Type | Messages | Sensitivity"))
             << head.toStdString();
-        EXPECT_TRUE(head.contains(hidden ? "Device Type | Base Type | Alt. Sens." : "Device Type | Serial Number | Alt. Sens."));
+        EXPECT_TRUE(head.contains(hidden ? "Device Type | Base Type | Alt. Sens."
+                                         : "Device Type | Serial Number | Alt. Sens."));
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(KAVPanelReportTest, LoopHeadingOnlyForCountedLoopsWithDetectors)
     auto panel = NewPanel(WXLC, 4);
     ASSERT_TRUE(panel);
     Add(*panel, 1, 1, KOVA_VQ11);
-    Add(*panel, 2, 4, KOVA_VQ11); // beyond the panel's loop count
+    Add(*panel, 2, 4, KOVA_VQ11);   // beyond the panel's loop count
     Add(*panel, 3, 201, KOVB_VM35); // modules only
     Set(*panel, "/KAVPanel/@NumberOfLoop", "1");
     const QStringList bands = Bands(*panel);
@@ -100,11 +100,13 @@ TEST_F(KAVPanelReportTest, ZonesListTheirDevicesAndSecondZoneRows)
     const QStringList zones = Between(bands, "QRSubDetailZone:", "QRSubDetailUserKey");
     ASSERT_EQ(zones.size(), 7) << zones.join('\n').toStdString();
     EXPECT_TRUE(zones[0].startsWith("QRSubDetailZone: Zone | 3 | Type: |"));
-    EXPECT_TRUE(zones[1].startsWith("QRSubDetailZoneDetector: Detector | VQ12-HEAT | 1 | 1 |")) << zones[1].toStdString();
+    EXPECT_TRUE(zones[1].startsWith("QRSubDetailZoneDetector: Detector | VQ12-HEAT | 1 | 1 |"))
+        << zones[1].toStdString();
     EXPECT_TRUE(zones[2].startsWith("QRSubDetailZoneModule: Module | VM35 | 2 | 201 |")) << zones[2].toStdString();
     EXPECT_EQ(zones[3], "QRBandZoneFooter: ");
     EXPECT_TRUE(zones[4].startsWith("QRSubDetailZone: Zone | 5 |"));
-    EXPECT_TRUE(zones[5].startsWith("QRSubDetailZoneSecDetector: Detector | VQ12-SMOKE | 1 | 1 |")) << zones[5].toStdString();
+    EXPECT_TRUE(zones[5].startsWith("QRSubDetailZoneSecDetector: Detector | VQ12-SMOKE | 1 | 1 |"))
+        << zones[5].toStdString();
     // The heat-typed VQ12 has an operation (its device type); the VQ11 reads "N/A".
     const QStringList rows = Starting(bands, "QRSubDetailDetector:");
     ASSERT_EQ(rows.size(), 2);
@@ -119,7 +121,10 @@ TEST_F(KAVPanelReportTest, ClassANACsHideTheirPartners)
     {
         const char *NAC1, *NAC2, *Printed;
     };
-    const Case cases[] = {{"B", "B", "01,02,03,04"}, {"A", "B", "01,02,04"}, {"B", "A", "01,02,03"}, {"A", "A", "01,02"}};
+    const Case cases[] = {{"B", "B", "01,02,03,04"},
+                          {"A", "B", "01,02,04"},
+                          {"B", "A", "01,02,03"},
+                          {"A", "A", "01,02"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.NAC1) + c.NAC2);
         auto panel = NewPanel();
@@ -144,7 +149,8 @@ TEST_F(KAVPanelReportTest, SurGardBlocksFollowTheOthersInAnyLetterCase)
     for (const QString &b : Starting(Bands(*panel), "QRSubDetailIP"))
         if (b.startsWith("QRSubDetailIPSetting:") || b.startsWith("QRSubDetailIPSurGard:"))
             order << b.section(':', 0, 0).mid(11) + b.section(" | ", 1, 1);
-    EXPECT_EQ(order.join(','), "IPSetting2,IPSetting5,IPSurGard1,IPSurGard3,IPSurGard4,IPSurGard6,IPSurGard7,IPSurGard8");
+    EXPECT_EQ(order.join(','),
+              "IPSetting2,IPSetting5,IPSurGard1,IPSurGard3,IPSurGard4,IPSurGard6,IPSurGard7,IPSurGard8");
 }
 
 TEST_F(KAVPanelReportTest, CorrelationsShowTheirResetOption)
@@ -152,7 +158,7 @@ TEST_F(KAVPanelReportTest, CorrelationsShowTheirResetOption)
     auto panel = NewPanel();
     ASSERT_TRUE(panel);
     Add(*panel, 1, 1, KOVA_VQ11);
-    Set(*panel, Detector(1, 1) + "/@CorrelationIN1", "68"); // correlations 4, 6, 7
+    Set(*panel, Detector(1, 1) + "/@CorrelationIN1", "68");                              // correlations 4, 6, 7
     Set(*panel, "/KAVPanel/SystemEvents/SystemEvent[@ID='3003']/@CorrelationIN1", "8");  // 4
     Set(*panel, "/KAVPanel/SystemEvents/SystemEvent[@ID='3003']/@CorrelationIN2", "20"); // 6
     const QStringList corr = Starting(Bands(*panel), "QRSubDetailCorrelation:");
@@ -175,7 +181,8 @@ TEST_F(KAVPanelReportTest, PanelDataValueRules)
         Set(*panel, "/KAVPanel/@AutoSignalSilence", t[0]);
         Set(*panel, "/KAVPanel/@InSuiteAutoSignalSilenceTimer", t[1]);
         const QString data = Starting(Bands(*panel), "QRBandPanelData:").value(0);
-        EXPECT_TRUE(data.endsWith(QStringLiteral("| Comment | %1 | %2 | %3").arg(QString(90, 'a'), QString(90, 'b'), QString(20, 'c'))))
+        EXPECT_TRUE(data.endsWith(
+            QStringLiteral("| Comment | %1 | %2 | %3").arg(QString(90, 'a'), QString(90, 'b'), QString(20, 'c'))))
             << data.toStdString();
         const QStringList expected = QString::fromLatin1(t[2]).split(" | ");
         EXPECT_TRUE(data.contains("| Auto Signal Silence | " + expected[0] + " |")) << t[0];
@@ -209,7 +216,8 @@ TEST_F(KAVPanelReportTest, DetectorsBrokenByAPageContinueUnderTheirHeading)
     // The continuation names the columns as the heading does.
     const QString heading = Starting(bands, "QRSubDetailDetectorHeader:").value(0).section(": ", 1);
     const QString again = Starting(bands, "QRChildDetectorsContinued:").value(0).section(": ", 1);
-    EXPECT_TRUE(heading.startsWith("Detectors | Loop | Address | Model | Base Type | Messages |")) << heading.toStdString();
+    EXPECT_TRUE(heading.startsWith("Detectors | Loop | Address | Model | Base Type | Messages |"))
+        << heading.toStdString();
     EXPECT_EQ(again, QString(heading).replace("Detectors | ", "Detectors | (continued) | "));
     // Once the detectors are closed no later page repeats them.
     const QStringList after = bands.mid(bands.indexOf("QRSubDetailDetectorFooter: "));
@@ -280,8 +288,11 @@ TEST_F(KAVPanelReportDRLTest, VM35ReadsVM36OutsideTheZones)
     Set(*panel, Module(1, 201) + "/@CorrelationIN1", "1");
     const QStringList bands = Bands(*panel);
     EXPECT_TRUE(Starting(bands, "QRSubDetailModule:").value(0).startsWith("QRSubDetailModule: 1 | 201 | VM36 |"));
-    EXPECT_TRUE(Starting(bands, "QRSubDetailCorrModule:").value(0).startsWith("QRSubDetailCorrModule: Module | VM36-Fire |"));
-    EXPECT_TRUE(Starting(bands, "QRSubDetailZoneModule:").value(0).startsWith("QRSubDetailZoneModule: Module | VM35 |"));
+    EXPECT_TRUE(Starting(bands, "QRSubDetailCorrModule:")
+                    .value(0)
+                    .startsWith("QRSubDetailCorrModule: Module | VM36-Fire |"));
+    EXPECT_TRUE(
+        Starting(bands, "QRSubDetailZoneModule:").value(0).startsWith("QRSubDetailZoneModule: Module | VM35 |"));
 }
 
 TEST_F(KAVPanelReportTest, UserKeysListTheirCorrelationsWithTheKindOfMembership)
@@ -290,7 +301,8 @@ TEST_F(KAVPanelReportTest, UserKeysListTheirCorrelationsWithTheKindOfMembership)
     ASSERT_TRUE(panel);
     Set(*panel, "/KAVPanel/UserKeys/UserKey[1]/@CorrelationGroups", "3");  // 1, 2
     Set(*panel, "/KAVPanel/UserKeys/UserKey[1]/@CorrelationDevices", "6"); // 2, 3
-    const QStringList key = Between(Bands(*panel), "QRSubDetailUserKey: User Key | 1", "QRSubDetailUserKey: User Key | 2");
+    const QStringList key =
+        Between(Bands(*panel), "QRSubDetailUserKey: User Key | 1", "QRSubDetailUserKey: User Key | 2");
     const QStringList rows = Starting(key, "QRSubDetailUserKeyCorrelation:");
     ASSERT_EQ(rows.size(), 3) << key.join('\n').toStdString();
     EXPECT_TRUE(rows[0].startsWith("QRSubDetailUserKeyCorrelation: 1 |") && rows[0].endsWith("| Group"));

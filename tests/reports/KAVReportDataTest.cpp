@@ -115,9 +115,11 @@ TEST_F(KAVReportDataTest, PanelTransformDeclaresEveryFieldWithItsWidth)
     for (const TFieldDef &d : defs)
         if (d.ChildDefs)
             nested << d.Name;
-    EXPECT_EQ(nested.join(','), "Zone,NACZone,Account,IPSetting,SystemEvent,Annunciator,Loop,Correlation,UserKey,OPDEvent");
+    EXPECT_EQ(nested.join(','),
+              "Zone,NACZone,Account,IPSetting,SystemEvent,Annunciator,Loop,Correlation,UserKey,OPDEvent");
     // The correlations' events declare six fields, every other event seven.
-    EXPECT_EQ(Names(*FieldAt(defs, "Correlation/Event")->ChildDefs).join(','), "Name,LCD,Printer,CID,IPAccount,Account");
+    EXPECT_EQ(Names(*FieldAt(defs, "Correlation/Event")->ChildDefs).join(','),
+              "Name,LCD,Printer,CID,IPAccount,Account");
     EXPECT_EQ(FieldAt(defs, "Loop/Detector/Event")->ChildDefs->size(), 7u);
 
     // The skeleton's second block is data, differing as it does (a field of both blocks is named twice).
@@ -127,9 +129,10 @@ TEST_F(KAVReportDataTest, PanelTransformDeclaresEveryFieldWithItsWidth)
         const char *Field;
         int Times;
     };
-    for (const Named &n : {Named{"PanelLockRemoteRead", 1}, Named{"CMSPath", 1}, Named{"DialerDialerPhoneNumber", 1},
-                           Named{"DialerPhoneNumber", 1}, Named{"IPDialerIPReceiver", 1}, Named{"FollowLocalAlarm", 1},
-                           Named{"IPDialerIP", 2}, Named{"Panel_IP", 2}})
+    for (const Named &n :
+         {Named{"PanelLockRemoteRead", 1}, Named{"CMSPath", 1}, Named{"DialerDialerPhoneNumber", 1},
+          Named{"DialerPhoneNumber", 1}, Named{"IPDialerIPReceiver", 1}, Named{"FollowLocalAlarm", 1},
+          Named{"IPDialerIP", 2}, Named{"Panel_IP", 2}})
         EXPECT_EQ(text.count(QStringLiteral("attrname=\"%1\"").arg(n.Field)), n.Times) << n.Field;
     EXPECT_TRUE(text.contains("attrname=\"UserKey1Type\" fieldtype=\"string\" WIDTH=\"7\""));
     EXPECT_TRUE(text.contains("<Transform Direction=\"ToCds\" DataEncoding=\"ISO-8859-1\">"));
@@ -171,7 +174,12 @@ TEST_F(KAVReportDataTest, PanelRecordTakesItsSourcesAndEmptiesWhatIsMissing)
 
     // With accounts, the first one's values.
     const QString withAccount = Edited([](pugi::xml_document &doc) {
-        doc.child("KAVPanel").append_child("IPDialer").append_child("IPAccounts").append_child("IPAccount").append_attribute("IP").set_value("10.0.0.9");
+        doc.child("KAVPanel")
+            .append_child("IPDialer")
+            .append_child("IPAccounts")
+            .append_child("IPAccount")
+            .append_attribute("IP")
+            .set_value("10.0.0.9");
     });
     EXPECT_EQ(Read(withAccount).AsString("IPDialerIP"), "10.0.0.9");
 }
@@ -256,6 +264,7 @@ TEST_F(KAVReportDataTest, MembersFollowTheModelAndCountRules)
 
     // The printed members: only correlations with members, only groups that have some.
     EXPECT_EQ(bands.filter(QRegularExpression("^QRSubDetailCorrelation:")).size(), 5);
-    EXPECT_TRUE(bands.contains("QRSubDetailCorrMembers: Output | Group | Description | Loop | Address | Type | Messages"));
+    EXPECT_TRUE(
+        bands.contains("QRSubDetailCorrMembers: Output | Group | Description | Loop | Address | Type | Messages"));
     EXPECT_EQ(bands.filter("QRSubDetailCorrMembers: Input").size(), 4); // 1, 2, 4, 5
 }

@@ -24,7 +24,8 @@ protected:
         fWorld = std::make_unique<sim::TKAVWorld>(Edition());
         QString error;
         ASSERT_TRUE(fWorld->Valid(error)) << error.toStdString();
-        ASSERT_TRUE(WriteTransformFiles(fWorld->Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error))
+        ASSERT_TRUE(
+            WriteTransformFiles(fWorld->Files(), DateTimeToDosDateTime(QDateTime::currentDateTime()), error))
             << error.toStdString();
         fRegistry = std::make_unique<TReportRegistry>(
             fWindows, TReportContext{.Files = fWorld->Files(),
@@ -68,11 +69,15 @@ protected:
     }
     static QString Detector(int loop, int address)
     {
-        return QStringLiteral("/KAVPanel/Devices/Loops/Loop[@Num='%1']/Detectors/Detector[@Address='%2']").arg(loop).arg(address);
+        return QStringLiteral("/KAVPanel/Devices/Loops/Loop[@Num='%1']/Detectors/Detector[@Address='%2']")
+            .arg(loop)
+            .arg(address);
     }
     static QString Module(int loop, int address)
     {
-        return QStringLiteral("/KAVPanel/Devices/Loops/Loop[@Num='%1']/Modules/Module[@Address='%2']").arg(loop).arg(address);
+        return QStringLiteral("/KAVPanel/Devices/Loops/Loop[@Num='%1']/Modules/Module[@Address='%2']")
+            .arg(loop)
+            .arg(address);
     }
     QString PanelFile() const { return fWorld->Files().GetPanelFileName(QStringLiteral("P1")); }
     QString CorFile() const { return fWorld->Files().GetPanelCorrelationsFile(QStringLiteral("P1")); }

@@ -26,8 +26,10 @@ TEST(PreviewWithoutModule, SaysWhyAndRefusesToPrint)
     TScriptedPrompt prompt;
     dialogs.On("FormReportPreview", [&](QDialog &d) {
         TFormDriver form(d);
-        EXPECT_TRUE(form.Find<QLabel>("pvPreview").text().startsWith(
-            QStringLiteral("Print preview unavailable: the module libqelt_extras.so is missing")))
+        EXPECT_TRUE(
+            form.Find<QLabel>("pvPreview")
+                .text()
+                .startsWith(QStringLiteral("Print preview unavailable: the module libqelt_extras.so is missing")))
             << form.Find<QLabel>("pvPreview").text().toStdString();
         EXPECT_EQ(form.Text("lblPage"), QStringLiteral("Page 1 of 3"));
         form.Click("btnNextPage");
@@ -40,7 +42,8 @@ TEST(PreviewWithoutModule, SaysWhyAndRefusesToPrint)
     windows.Preview(pages);
     EXPECT_EQ(dialogs.Ran, QStringList({"FormReportPreview"})) << "no print dialog without the module";
     ASSERT_EQ(prompt.Errors.size(), 1);
-    EXPECT_TRUE(prompt.Errors.front().startsWith(QStringLiteral("Printing unavailable: the module libqelt_extras.so is missing")))
+    EXPECT_TRUE(prompt.Errors.front().startsWith(
+        QStringLiteral("Printing unavailable: the module libqelt_extras.so is missing")))
         << prompt.Errors.front().toStdString();
 }
 

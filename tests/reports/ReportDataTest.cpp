@@ -63,9 +63,10 @@ TEST_F(ReportData, HistoryEventsBecomeRecordsInAttributeOrder)
     const QString date = LocalShortDateText(QDate(2024, 5, 6));
     const QString time = LocalLongTimeText(QTime(7, 8, 9));
     const QByteArray xml = doc->OwnerDocument().SaveToXML();
-    const QString first = QStringLiteral("<Record Status=\"Active\" State=\"Trouble\" Address=\"6\" Message=\"%1\" "
-                                         "Loop=\"2\" Date=\"%2\" Time=\"%3\"/>")
-                              .arg(QString::fromLatin1(MessageField("Smoke Lobby")), date, time);
+    const QString first =
+        QStringLiteral("<Record Status=\"Active\" State=\"Trouble\" Address=\"6\" Message=\"%1\" "
+                       "Loop=\"2\" Date=\"%2\" Time=\"%3\"/>")
+            .arg(QString::fromLatin1(MessageField("Smoke Lobby")), date, time);
     EXPECT_TRUE(xml.contains(first.toLatin1())) << xml.constData();
     EXPECT_EQ(doc->Record(1)->Get_Status(), "Restore");
     EXPECT_FALSE(doc->Record(1)->HasAttribute("State"));
@@ -90,9 +91,18 @@ TEST_F(ReportData, HistoryFieldsTable)
         int Address;
         bool Dated;
     } cases[] = {
-        {"troubles 24 and 27", event([](TEvent &e) { e.Troubles = 1u << 24 | 1u << 27; }),
-         {"Active Ground Fault", "Active Open"}, nullptr, 0, true},
-        {"state bits 14 and 11", event([](TEvent &e) { e.State = 1 << 14 | 1 << 11; }), {"Active"}, "Trouble", 0, true},
+        {"troubles 24 and 27",
+         event([](TEvent &e) { e.Troubles = 1u << 24 | 1u << 27; }),
+         {"Active Ground Fault", "Active Open"},
+         nullptr,
+         0,
+         true},
+        {"state bits 14 and 11",
+         event([](TEvent &e) { e.State = 1 << 14 | 1 << 11; }),
+         {"Active"},
+         "Trouble",
+         0,
+         true},
         {"state bit 15 alone", event([](TEvent &e) { e.State = 1 << 15; }), {"Active"}, nullptr, 0, true},
         {"state bit 2", event([](TEvent &e) { e.State = 1 << 2; }), {"Active"}, "N/A", 0, true},
         {"loop 0 address 5", event([](TEvent &e) { e.Address = 5; }), {"Active"}, nullptr, 5, true},
@@ -100,8 +110,12 @@ TEST_F(ReportData, HistoryFieldsTable)
         {"month 13", event([](TEvent &e) { e.Month = 13; }), {"Active"}, nullptr, 0, false},
         {"hour 24", event([](TEvent &e) { e.Hour = 24; }), {"Active"}, nullptr, 0, false},
         {"year 0", event([](TEvent &e) { e.Year = 0; }), {"Active"}, nullptr, 0, false},
-        {"bit 16 without a panel", event([](TEvent &e) { e.Troubles = 1u << 16, e.Loop = 1; }),
-         {"Active General Fault"}, nullptr, 1, true},
+        {"bit 16 without a panel",
+         event([](TEvent &e) { e.Troubles = 1u << 16, e.Loop = 1; }),
+         {"Active General Fault"},
+         nullptr,
+         1,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -253,9 +267,9 @@ TEST_F(ReportData, SensitivityRecordsAndCOLife)
 
 TEST_F(ReportData, COLifeLeftTextByModeAndIndex)
 {
-    const char *const mode0[] = {"0",   "<1",  ">1",  ">2",  ">4",  ">6",  ">12",    ">24",
+    const char *const mode0[] = {"0",   "<1",  ">1",  ">2",  ">4",  ">6",  ">12", ">24",
                                  ">30", ">36", ">42", ">48", ">54", ">60", ">66", "Invalid"};
-    const char *const mode1[] = {"0",   "<1",  "<6",  "<6",  "<6",  "<12", ">12",    ">24",
+    const char *const mode1[] = {"0",   "<1",  "<6",  "<6",  "<6",  "<12", ">12",  ">24",
                                  ">36", ">48", ">60", ">72", ">84", ">96", ">108", "Invalid"};
     for (int i = 0; i <= 15; ++i) {
         EXPECT_EQ(COLifeLeftText(0, i), mode0[i]) << i;

@@ -63,9 +63,10 @@ TEST_F(ReportExportTest, PdfHasEveryPageAndTheTextsAndTurnsIntoPictures)
     const QByteArray info = RunTool(QStringLiteral("pdfinfo"), {Path("r.pdf")});
     EXPECT_TRUE(info.contains("Export Check")) << info.constData();
 
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
-                                         Path("r.pdf"), Path("page")});
-    const QStringList pictures = QDir(fDir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), Path("r.pdf"), Path("page")});
+    const QStringList pictures =
+        QDir(fDir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
     ASSERT_EQ(pictures.size(), 3);
     const QImage first(fDir.filePath(pictures.front()));
     ASSERT_FALSE(first.isNull());
@@ -99,9 +100,10 @@ TEST_F(ReportExportTest, RtfHoldsTheTextsInOrderWithPagesAndEscapes)
     special.PageSize = QSizeF(816, 1056);
     special.Margin = 48;
     special.Pages.emplace_back();
-    special.Pages[0].Texts.push_back({QRectF(48, 48, 100, 16), QStringLiteral("Caf\u00e9 {a}\\b \u20ac"), {}, Qt::red,
-                                      Qt::AlignLeft});
-    special.Pages[0].Texts.push_back({QRectF(148, 48, 100, 16), QStringLiteral("R"), {}, Qt::black, Qt::AlignRight});
+    special.Pages[0].Texts.push_back(
+        {QRectF(48, 48, 100, 16), QStringLiteral("Caf\u00e9 {a}\\b \u20ac"), {}, Qt::red, Qt::AlignLeft});
+    special.Pages[0].Texts.push_back(
+        {QRectF(148, 48, 100, 16), QStringLiteral("R"), {}, Qt::black, Qt::AlignRight});
     const QByteArray escaped = ReportToRtf(special);
     EXPECT_TRUE(escaped.contains("Caf\\'e9 \\{a\\}\\\\b \\u8364?")) << escaped.constData();
     EXPECT_TRUE(escaped.contains("\\tqr\\tx3000")) << "a right-aligned text at a right tab stop";

@@ -39,7 +39,10 @@ public:
         fBox = false;
     }
     bool WaitingBoxExists() const override { return fBox; }
-    void SetHourglass(bool On) override { Events << (On ? QStringLiteral("hourglass on") : QStringLiteral("hourglass off")); }
+    void SetHourglass(bool On) override
+    {
+        Events << (On ? QStringLiteral("hourglass on") : QStringLiteral("hourglass off"));
+    }
     void Preview(const TReportPages &Pages) override
     {
         Events << QStringLiteral("preview");
@@ -76,7 +79,8 @@ inline QByteArray RunTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
         ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
         return {};
     }
@@ -94,18 +98,18 @@ inline int PdfPageCount(const QString &pdf)
 
 inline QString PdfText(const QString &pdf)
 {
-    return QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    return QString::fromUtf8(
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
 }
 
 // The cells of the workbook's first sheet, row by row, cells joined by TAB.
 inline QStringList XlsxRows(const QString &xlsx)
 {
-    const QString script = QStringLiteral(
-        "import openpyxl,sys\n"
-        "wb=openpyxl.load_workbook(sys.argv[1])\n"
-        "print(len(wb.worksheets))\n"
-        "for r in wb.worksheets[0].iter_rows(values_only=True):\n"
-        "    print('\\t'.join('' if c is None else str(c) for c in r))\n");
+    const QString script = QStringLiteral("import openpyxl,sys\n"
+                                          "wb=openpyxl.load_workbook(sys.argv[1])\n"
+                                          "print(len(wb.worksheets))\n"
+                                          "for r in wb.worksheets[0].iter_rows(values_only=True):\n"
+                                          "    print('\\t'.join('' if c is None else str(c) for c in r))\n");
     const QString out = QString::fromUtf8(RunTool(Python(), {QStringLiteral("-c"), script, xlsx}));
     QStringList rows = out.split(QLatin1Char('\n'));
     if (!rows.isEmpty() && rows.last().isEmpty())

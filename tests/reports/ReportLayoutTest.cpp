@@ -128,10 +128,12 @@ TEST(ReportLayoutTest, AHeadingOverABandTallerThanAPageKeepsItsFirstLine)
         TGroups groups = ManyItems(before);
         groups.push_back({QStringLiteral("B"), {{"tall", "Fire"}}});
         TTwoLevel report(groups);
-        report.Def.FindBand(QStringLiteral("Rows"))->Elements.front().Printed([memo](TReportPrintContext &, QString &v) {
-            if (v == QLatin1String("tall"))
-                v = memo;
-        });
+        report.Def.FindBand(QStringLiteral("Rows"))
+            ->Elements.front()
+            .Printed([memo](TReportPrintContext &, QString &v) {
+                if (v == QLatin1String("tall"))
+                    v = memo;
+            });
         const TReportPages pages = report.Layout();
         ASSERT_GE(pages.PageCount(), 3);
         const bool stays = before == 40;
@@ -142,7 +144,8 @@ TEST(ReportLayoutTest, AHeadingOverABandTallerThanAPageKeepsItsFirstLine)
         for (const TReportPage &page : pages.Pages)
             for (const TPrintedBand &band : page.Bands)
                 if (band.Name != QLatin1String("Foot")) {
-                    EXPECT_LE(band.Top + band.Height, pages.PageSize.height() - report.Def.Margin - 24 + 0.01) << band.Name.toStdString();
+                    EXPECT_LE(band.Top + band.Height, pages.PageSize.height() - report.Def.Margin - 24 + 0.01)
+                        << band.Name.toStdString();
                 }
     }
 }
@@ -175,7 +178,9 @@ TEST(ReportLayoutTest, ContinuedBandsStandForTheSectionThatGoesOn)
     heads.Label(20, 1, QStringLiteral("Name (continued)"));
     TReportBand &group = report.Def.AddBand(TBandKind::bkContinued, QStringLiteral("MasterGoesOn"), 20);
     group.Master = QStringLiteral("Master");
-    group.Field(0, 2, QStringLiteral("Name")).Printed([](TReportPrintContext &, QString &v) { v += " (continued)"; });
+    group.Field(0, 2, QStringLiteral("Name")).Printed([](TReportPrintContext &, QString &v) {
+        v += " (continued)";
+    });
     const TReportPages pages = report.Layout();
     ASSERT_EQ(pages.PageCount(), 3);
     const QString dump = pages.Dump();
@@ -227,7 +232,9 @@ TEST(ReportLayoutTest, GroupBandsFollowTheKey)
     TTwoLevel report(TGroups{{"G", {{"a1", "Fire"}, {"a2", "Fire"}, {"b1", "Trouble"}}}});
     TReportBand &group = report.Def.AddBand(TBandKind::bkGroupHeader, QStringLiteral("Group"), 14);
     group.Master = QStringLiteral("Rows");
-    group.GroupKey = [](TReportPrintContext &c) { return c.DataSet(QStringLiteral("Item")).AsString(QStringLiteral("Kind")); };
+    group.GroupKey = [](TReportPrintContext &c) {
+        return c.DataSet(QStringLiteral("Item")).AsString(QStringLiteral("Kind"));
+    };
     group.Field(0, 0, QStringLiteral("Kind"), QStringLiteral("Item"));
     TReportBand &closing = report.Def.AddBand(TBandKind::bkGroupFooter, QStringLiteral("EndGroup"), 14);
     closing.Master = QStringLiteral("Group");
@@ -277,9 +284,9 @@ TEST(ReportLayoutTest, ABandTallerThanAPageIsCutBetweenLines)
     QString memo;
     for (int i = 1; i <= 100; ++i)
         memo += QStringLiteral("line %1\n").arg(i);
-    report.Def.FindBand(QStringLiteral("Master"))->Elements.front().Printed([memo](TReportPrintContext &, QString &v) {
-        v = memo;
-    });
+    report.Def.FindBand(QStringLiteral("Master"))
+        ->Elements.front()
+        .Printed([memo](TReportPrintContext &, QString &v) { v = memo; });
     const TReportPages pages = report.Layout();
     ASSERT_GE(pages.PageCount(), 2);
     QStringList printed;

@@ -76,7 +76,8 @@ public:
     {
         const TReportBand &b = Band(name);
         return b.KeepWithNext || b.Kind == TBandKind::bkHeader || b.Kind == TBandKind::bkGroupHeader
-               || ((b.Kind == TBandKind::bkSubDetail || b.Kind == TBandKind::bkDetail) && fMasters.contains(b.Name));
+               || ((b.Kind == TBandKind::bkSubDetail || b.Kind == TBandKind::bkDetail)
+                   && fMasters.contains(b.Name));
     }
     bool IsChild(const QString &name) const { return Band(name).Kind == TBandKind::bkChild; }
     // The data bands with headers, each with its headers and their continued bands.
@@ -193,12 +194,15 @@ QStringList PaginationFaults(const TReportPages &pages, const TBandTree &tree)
             const TBandKind kind = tree.Band(b.Name).Kind;
             if (tree.PageLevel(b.Name) && kind != TBandKind::bkContinued)
                 continue;
-            const bool repeat = kind == TBandKind::bkContinued ||
-                                (top && kind == TBandKind::bkHeader && openTables.contains(tree.Band(b.Name).Master));
+            const bool repeat =
+                kind == TBandKind::bkContinued
+                || (top && kind == TBandKind::bkHeader && openTables.contains(tree.Band(b.Name).Master));
             if (repeat) {
                 repeated.insert(b.Name);
                 if (!page.BandTexts(b).join(' ').contains(QStringLiteral("(continued)")))
-                    faults << QStringLiteral("page %1: %2 is repeated without \"(continued)\"").arg(p + 1).arg(b.Name);
+                    faults << QStringLiteral("page %1: %2 is repeated without \"(continued)\"")
+                                  .arg(p + 1)
+                                  .arg(b.Name);
                 continue;
             }
             if (top) {
@@ -206,21 +210,26 @@ QStringList PaginationFaults(const TReportPages &pages, const TBandTree &tree)
                 firstNew[p] = &b;
                 if (b.TextCount == 0)
                     faults << QStringLiteral("page %1 starts with the rule %2").arg(p + 1).arg(b.Name);
-                else if (repeated.empty() && tree.FlatRow(b.Name) && LeftmostText(page, b) > pages.Margin + tree.FlatLeft() + 1)
+                else if (repeated.empty() && tree.FlatRow(b.Name)
+                         && LeftmostText(page, b) > pages.Margin + tree.FlatLeft() + 1)
                     faults << QStringLiteral("page %1 starts with a row whose key is on the page before (%2: %3)")
                                   .arg(p + 1)
                                   .arg(b.Name, page.BandTexts(b).join(QStringLiteral(" | ")));
                 for (const QString &data : openTables)
                     if (tree.InRows(b.Name, data, false)) {
                         const QStringList &heads = headered.at(data);
-                        if (std::none_of(heads.begin(), heads.end(), [&](const QString &h) { return repeated.contains(h); }))
-                            faults << QStringLiteral("page %1: the rows of %2 go on without their header (%3 first)")
-                                          .arg(p + 1).arg(data, b.Name);
+                        if (std::none_of(heads.begin(), heads.end(),
+                                         [&](const QString &h) { return repeated.contains(h); }))
+                            faults << QStringLiteral(
+                                          "page %1: the rows of %2 go on without their header (%3 first)")
+                                          .arg(p + 1)
+                                          .arg(data, b.Name);
                     }
                 for (const QString &data : openRows)
                     if (tree.InRows(b.Name, data, true) && !repeated.contains(continuedRows.at(data)))
                         faults << QStringLiteral("page %1: %2 goes on without %3 (%4 first)")
-                                      .arg(p + 1).arg(data, continuedRows.at(data), b.Name);
+                                      .arg(p + 1)
+                                      .arg(data, continuedRows.at(data), b.Name);
             }
             // What this band opens and closes.
             for (auto it = openTables.begin(); it != openTables.end();)
@@ -244,7 +253,9 @@ QStringList PaginationFaults(const TReportPages &pages, const TBandTree &tree)
         for (const TPageLine &l : page.Lines)
             if (l.Line.y1() == l.Line.y2() && l.Line.y1() < footerTop[p] - kEpsilon
                 && footerRule - l.Line.y1() < TReportFont{}.LineHeight())
-                faults << QStringLiteral("page %1: a rule %2 units above the page footer's").arg(p + 1).arg(footerRule - l.Line.y1());
+                faults << QStringLiteral("page %1: a rule %2 units above the page footer's")
+                              .arg(p + 1)
+                              .arg(footerRule - l.Line.y1());
     }
 
     for (int p = 0; p < last; ++p) {
@@ -343,7 +354,8 @@ protected:
             bool for_each(pugi::xml_node &node) override
             {
                 for (pugi::xml_attribute a : node.attributes())
-                    if (QLatin1String(a.name()) != QLatin1String("Number") && QLatin1String(a.name()) != QLatin1String("Name"))
+                    if (QLatin1String(a.name()) != QLatin1String("Number")
+                        && QLatin1String(a.name()) != QLatin1String("Name"))
                         a.set_value((std::string(a.value()) + "9").c_str());
                 return true;
             }
@@ -405,9 +417,12 @@ TEST_F(ReportPaginationTest, EveryReportBreaksItsPagesLikeAPrintedReport)
              for (int region = 1; region <= 4; ++region) {
                  xml += "<Region " + NodeAttributes(QStringLiteral("Region %1").arg(region), "45000", "") + ">";
                  for (int site = 1; site <= 3; ++site) {
-                     xml += "<Site " + NodeAttributes(QStringLiteral("Site %1.%2").arg(region).arg(site), "45000", "") + ">";
+                     xml += "<Site "
+                            + NodeAttributes(QStringLiteral("Site %1.%2").arg(region).arg(site), "45000", "")
+                            + ">";
                      for (int p = 1; p <= 2 + 4 * (site % 2); ++p)
-                         xml += PanelElement(QStringLiteral("Panel %1.%2.%3").arg(region).arg(site).arg(p), "KROA");
+                         xml +=
+                             PanelElement(QStringLiteral("Panel %1.%2.%3").arg(region).arg(site).arg(p), "KROA");
                      xml += "</Site>";
                  }
                  xml += "</Region>";
@@ -418,12 +433,21 @@ TEST_F(ReportPaginationTest, EveryReportBreaksItsPagesLikeAPrintedReport)
          [&](TReportRequest &r) {
              std::vector<TUserSpec> users;
              for (int u = 1; u <= 16; ++u)
-                 users.push_back({QString::number(u), QStringLiteral("user%1").arg(u), "Smith", "Ann", "555-0100",
-                                  "a@example.com", "No", "Operator", "No", {"Alpha", "Beta", "Gamma"}});
+                 users.push_back({QString::number(u),
+                                  QStringLiteral("user%1").arg(u),
+                                  "Smith",
+                                  "Ann",
+                                  "555-0100",
+                                  "a@example.com",
+                                  "No",
+                                  "Operator",
+                                  "No",
+                                  {"Alpha", "Beta", "Gamma"}});
              r.FileName = Folder() + "Users.XML";
              WriteUsers(r.FileName, users);
          }},
-        {TReportForm::rfActivity, "activity", [&](TReportRequest &r) { r.FileName = Write("Activity.XML", ActivityLog(160)); }},
+        {TReportForm::rfActivity, "activity",
+         [&](TReportRequest &r) { r.FileName = Write("Activity.XML", ActivityLog(160)); }},
         {TReportForm::rfConvHistory, "conventional history",
          [&](TReportRequest &r) {
              QByteArray xml = "<EventHistories>";
@@ -435,16 +459,20 @@ TEST_F(ReportPaginationTest, EveryReportBreaksItsPagesLikeAPrintedReport)
                             .toLatin1();
              r.FileName = Write("P1.HST", xml + "</EventHistories>");
          }},
-        {TReportForm::rfConvPanel, "conventional panel", [&](TReportRequest &r) { r.FileName = Write("K1.XML", convPanel(true)); }},
-        {TReportForm::rfPLMPanel, "PLM panel", [&](TReportRequest &r) { r.FileName = Write("L1.XML", convPanel(false)); }},
+        {TReportForm::rfConvPanel, "conventional panel",
+         [&](TReportRequest &r) { r.FileName = Write("K1.XML", convPanel(true)); }},
+        {TReportForm::rfPLMPanel, "PLM panel",
+         [&](TReportRequest &r) { r.FileName = Write("L1.XML", convPanel(false)); }},
         {TReportForm::rfPanelStatus, "panel status",
          [&](TReportRequest &r) {
-             QByteArray xml = qelttest::ReadWholeFile(qelttest::SourceDir() + "/tests/fixtures/builtin/DefaultStatus.XML");
+             QByteArray xml =
+                 qelttest::ReadWholeFile(qelttest::SourceDir() + "/tests/fixtures/builtin/DefaultStatus.XML");
              QByteArray zones;
              for (int i = 1; i <= 90; ++i)
-                 zones += QStringLiteral("<StatusIDC Number=\"%1\" IDCName=\"IDC Zone %1\" Disabled=\"No\" Trouble=\"No\" "
-                                         "WaterFlow=\"No\" Supervisory=\"No\" Monitor=\"No\" Alarm=\"yes\" "
-                                         "ServiceDetector=\"No\" />")
+                 zones += QStringLiteral(
+                              "<StatusIDC Number=\"%1\" IDCName=\"IDC Zone %1\" Disabled=\"No\" Trouble=\"No\" "
+                              "WaterFlow=\"No\" Supervisory=\"No\" Monitor=\"No\" Alarm=\"yes\" "
+                              "ServiceDetector=\"No\" />")
                               .arg(i)
                               .toLatin1();
              const qsizetype from = xml.indexOf("<StatusIDCs>") + 12;
@@ -471,10 +499,14 @@ TEST_F(ReportPaginationTest, EveryReportBreaksItsPagesLikeAPrintedReport)
              kavPanel(r, 12, 6);
              // Two telco accounts and three IP accounts report.
              for (int account = 1; account <= 2; ++account)
-                 Set(*panel, QStringLiteral("/KAVPanel/Dialer/Accounts/Account[@Number='0%1']/@AccountCode").arg(account), "1234");
+                 Set(*panel,
+                     QStringLiteral("/KAVPanel/Dialer/Accounts/Account[@Number='0%1']/@AccountCode").arg(account),
+                     "1234");
              for (int ip = 1; ip <= 3; ++ip) {
-                 Set(*panel, QStringLiteral("/KAVPanel/IPSettings/IPSetting[%1]/IPDialer/@ReceiverType").arg(ip), "Active");
-                 Set(*panel, QStringLiteral("/KAVPanel/IPSettings/IPSetting[%1]/IPAccount/@Number").arg(ip), "4321");
+                 Set(*panel, QStringLiteral("/KAVPanel/IPSettings/IPSetting[%1]/IPDialer/@ReceiverType").arg(ip),
+                     "Active");
+                 Set(*panel, QStringLiteral("/KAVPanel/IPSettings/IPSetting[%1]/IPAccount/@Number").arg(ip),
+                     "4321");
              }
              ASSERT_TRUE(panel->SavePanel());
          }},
@@ -487,7 +519,8 @@ TEST_F(ReportPaginationTest, EveryReportBreaksItsPagesLikeAPrintedReport)
                          const int address = 20 + 6 * module + k;
                          ASSERT_TRUE(panel->AddDevice(loop, address, KOVA_REL, true, k + 1));
                          Set(*panel, Module(loop, address) + "/@StartAddress", QString::number(20 + 6 * module));
-                         Set(*panel, Module(loop, address) + "/@DeviceType", k % 2 ? "Supervised_Output" : "Monitor");
+                         Set(*panel, Module(loop, address) + "/@DeviceType",
+                             k % 2 ? "Supervised_Output" : "Monitor");
                          Set(*panel, Module(loop, address) + "/@CorrelationOUT", "FF");
                      }
              ASSERT_TRUE(panel->SavePanel());
@@ -518,25 +551,33 @@ TEST_F(ReportPaginationTest, EveryReportBreaksItsPagesLikeAPrintedReport)
              r.Panel = panel.get();
              Write(QFileInfo(fWorld->Files().GetKAVProjectValidationFileName(panel->Panel_Name())).fileName(),
                    Records("ProjectValidation", 150, [](int i) {
-                       return QStringLiteral("ErrorType=\"1\" Description=\"Zone %1 has no device that reports to it\"").arg(i);
+                       return QStringLiteral(
+                                  "ErrorType=\"1\" Description=\"Zone %1 has no device that reports to it\"")
+                           .arg(i);
                    }));
          }},
-        {TReportForm::rfKAVHistory, "history", [&](TReportRequest &r) { dataFile(r, "P1.HST", Records("History", 150, historyRow)); }},
-        {TReportForm::rfKAVWalkTest, "walk test", [&](TReportRequest &r) { dataFile(r, "P1.WAT", Records("History", 150, historyRow)); }},
+        {TReportForm::rfKAVHistory, "history",
+         [&](TReportRequest &r) { dataFile(r, "P1.HST", Records("History", 150, historyRow)); }},
+        {TReportForm::rfKAVWalkTest, "walk test",
+         [&](TReportRequest &r) { dataFile(r, "P1.WAT", Records("History", 150, historyRow)); }},
         {TReportForm::rfKAVDeviceStatus, "device status",
          [&](TReportRequest &r) {
              dataFile(r, "P1.ADS", Records("Status", 150, [](int i) {
-                          return QStringLiteral("Loop=\"%1\" Address=\"%2\" State=\"Alarm\" Message=\"Device %2\"").arg(1 + i % 4).arg(i);
+                          return QStringLiteral("Loop=\"%1\" Address=\"%2\" State=\"Alarm\" Message=\"Device %2\"")
+                              .arg(1 + i % 4)
+                              .arg(i);
                       }));
          }},
         {TReportForm::rfKAVSensitivity, "sensitivity",
          [&](TReportRequest &r) {
-             dataFile(r, "P1.SEN", Records("Sensitivity", 150, [](int i) {
-                          return QStringLiteral("Loop=\"%1\" Address=\"%2\" Dirty=\"%3\" Sensitivity=\"Normal\" Message=\"Device %2\"")
-                              .arg(1 + i % 4)
-                              .arg(i)
-                              .arg(i % 100);
-                      }));
+             dataFile(
+                 r, "P1.SEN", Records("Sensitivity", 150, [](int i) {
+                     return QStringLiteral(
+                                "Loop=\"%1\" Address=\"%2\" Dirty=\"%3\" Sensitivity=\"Normal\" Message=\"Device %2\"")
+                         .arg(1 + i % 4)
+                         .arg(i)
+                         .arg(i % 100);
+                 }));
          }},
     };
 

@@ -166,7 +166,10 @@ protected:
         }
     }
     QString Folder() const { return fDir.filePath(QStringLiteral("Projects/Alpha")); }
-    QString FileOf(const TFamily &aFamily) const { return Folder() + QLatin1Char('/') + QLatin1String(aFamily.File); }
+    QString FileOf(const TFamily &aFamily) const
+    {
+        return Folder() + QLatin1Char('/') + QLatin1String(aFamily.File);
+    }
     QStringList FolderEntries() const
     {
         return QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -323,21 +326,20 @@ TEST_P(ReportReadCutTest, LeavesTheLastCompleteReadInItsFile)
     EXPECT_EQ(FolderEntries(), entries) << "something was left beside the report files";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, ReportReadCutTest,
-    ::testing::Values(TCutRow{TOp::History, TLineKind::Tcp, TEnd::LineGoes, 1},
-                      TCutRow{TOp::WalkTest, TLineKind::Tcp, TEnd::LineGoes, 1},
-                      TCutRow{TOp::DeviceStatus, TLineKind::Tcp, TEnd::LineGoes, 1},
-                      TCutRow{TOp::Sensitivity, TLineKind::Tcp, TEnd::LineGoes, 1},
-                      TCutRow{TOp::Sensitivity, TLineKind::Serial, TEnd::LineGoes, 1},
-                      TCutRow{TOp::Sensitivity, TLineKind::Modem, TEnd::LineGoes, 1},
-                      TCutRow{TOp::DeviceStatus, TLineKind::Serial, TEnd::LineGoes, 2},
-                      TCutRow{TOp::History, TLineKind::Modem, TEnd::LineGoes, 2},
-                      TCutRow{TOp::Sensitivity, TLineKind::Tcp, TEnd::Cancel, 1},
-                      TCutRow{TOp::DeviceStatus, TLineKind::Tcp, TEnd::Cancel, 2},
-                      TCutRow{TOp::WalkTest, TLineKind::Serial, TEnd::Disconnect, 2},
-                      TCutRow{TOp::DeviceStatus, TLineKind::Modem, TEnd::HangUp, 1}),
-    CutRowName);
+INSTANTIATE_TEST_SUITE_P(Ends, ReportReadCutTest,
+                         ::testing::Values(TCutRow{TOp::History, TLineKind::Tcp, TEnd::LineGoes, 1},
+                                           TCutRow{TOp::WalkTest, TLineKind::Tcp, TEnd::LineGoes, 1},
+                                           TCutRow{TOp::DeviceStatus, TLineKind::Tcp, TEnd::LineGoes, 1},
+                                           TCutRow{TOp::Sensitivity, TLineKind::Tcp, TEnd::LineGoes, 1},
+                                           TCutRow{TOp::Sensitivity, TLineKind::Serial, TEnd::LineGoes, 1},
+                                           TCutRow{TOp::Sensitivity, TLineKind::Modem, TEnd::LineGoes, 1},
+                                           TCutRow{TOp::DeviceStatus, TLineKind::Serial, TEnd::LineGoes, 2},
+                                           TCutRow{TOp::History, TLineKind::Modem, TEnd::LineGoes, 2},
+                                           TCutRow{TOp::Sensitivity, TLineKind::Tcp, TEnd::Cancel, 1},
+                                           TCutRow{TOp::DeviceStatus, TLineKind::Tcp, TEnd::Cancel, 2},
+                                           TCutRow{TOp::WalkTest, TLineKind::Serial, TEnd::Disconnect, 2},
+                                           TCutRow{TOp::DeviceStatus, TLineKind::Modem, TEnd::HangUp, 1}),
+                         CutRowName);
 
 // ---- A file that cannot be written at the end ----
 

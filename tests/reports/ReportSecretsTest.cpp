@@ -32,8 +32,9 @@ QString WriteCodedPanel(const QString &folder, bool kro, const char *name)
 QString WriteCodedKAVPanel(const QString &folder)
 {
     const TKAVDefaultCodes codes{QStringLiteral("1111"), QStringLiteral("2222"), QStringLiteral("3333")};
-    QByteArray xml = BuildNewKAVPanelXML(QStringLiteral("P1"), QStringLiteral("WXLC"), QDateTime(QDate(2024, 1, 2), QTime(12, 0)),
-                                         codes, [](const QString &plain) { return plain; })
+    QByteArray xml = BuildNewKAVPanelXML(QStringLiteral("P1"), QStringLiteral("WXLC"),
+                                         QDateTime(QDate(2024, 1, 2), QTime(12, 0)), codes,
+                                         [](const QString &plain) { return plain; })
                          .toLatin1();
     for (const char *field : {"/KAVPanel/@Password", "/KAVPanel/@Level1Password", "/KAVPanel/@Level2Password",
                               "/KAVPanel/@OldPassword", "/KAVPanel/@AnnunciatorPassword"})
@@ -54,10 +55,11 @@ const TSecretCase kCases[] = {
     {TReportForm::rfProject,
      [](const QString &folder) {
          const QString file = folder + "/Project.XML";
-         qelttest::WriteWholeFile(file, "<Project Name=\"Alpha\" Password=\"SENTINEL-PASS\" AccessCode=\"SENTINEL-CODE\">"
-                                        "<Region Name=\"North\" Password=\"SENTINEL-PASS\"><Site Name=\"A\">"
-                                        "<Panel Name=\"P1\" PanelType=\"KROA\" AccessCode=\"SENTINEL-CODE\"/>"
-                                        "</Site></Region></Project>");
+         qelttest::WriteWholeFile(file,
+                                  "<Project Name=\"Alpha\" Password=\"SENTINEL-PASS\" AccessCode=\"SENTINEL-CODE\">"
+                                  "<Region Name=\"North\" Password=\"SENTINEL-PASS\"><Site Name=\"A\">"
+                                  "<Panel Name=\"P1\" PanelType=\"KROA\" AccessCode=\"SENTINEL-CODE\"/>"
+                                  "</Site></Region></Project>");
          return file;
      }},
     {TReportForm::rfUser,
@@ -70,8 +72,9 @@ const TSecretCase kCases[] = {
     {TReportForm::rfActivity,
      [](const QString &folder) {
          const QString file = folder + "/Activity.XML";
-         qelttest::WriteWholeFile(file, "<Activities><Activity Date=\"03/01/2024\" Time=\"09:30:00\" UserName=\"\" "
-                                        "Action=\"Logon\" Password=\"SENTINEL-PASS\"/></Activities>");
+         qelttest::WriteWholeFile(file,
+                                  "<Activities><Activity Date=\"03/01/2024\" Time=\"09:30:00\" UserName=\"\" "
+                                  "Action=\"Logon\" Password=\"SENTINEL-PASS\"/></Activities>");
          return file;
      }},
     // The conventional reports: access codes in the clear in the documents the transforms read.
@@ -107,8 +110,9 @@ const TSecretCase kCases[] = {
          f.close();
          const qsizetype at = xml.indexOf("<Modules/>");
          if (at >= 0)
-             xml.replace(at, 10, "<Modules><Module Address=\"20\" StartAddress=\"20\" Model=\"KOVA_VM43\" "
-                                 "DeviceType=\"Monitor\" CorrelationIN1=\"0\" CorrelationOUT=\"0\"/></Modules>");
+             xml.replace(at, 10,
+                         "<Modules><Module Address=\"20\" StartAddress=\"20\" Model=\"KOVA_VM43\" "
+                         "DeviceType=\"Monitor\" CorrelationIN1=\"0\" CorrelationOUT=\"0\"/></Modules>");
          qelttest::WriteWholeFile(file, xml);
          return file;
      }},
@@ -131,20 +135,23 @@ const TSecretCase kCases[] = {
     {TReportForm::rfKAVWalkTest,
      [](const QString &folder) {
          const QString file = folder + "/P1.WAT";
-         qelttest::WriteWholeFile(file, "<History><Record Date=\"03/01/2024\" AccessCode=\"SENTINEL-CODE\"/></History>");
+         qelttest::WriteWholeFile(file,
+                                  "<History><Record Date=\"03/01/2024\" AccessCode=\"SENTINEL-CODE\"/></History>");
          return file;
      }},
     {TReportForm::rfKAVDeviceStatus,
      [](const QString &folder) {
          const QString file = folder + "/P1.ADS";
-         qelttest::WriteWholeFile(file, "<Status><Record Loop=\"1\" State=\"Alarm\" Password=\"SENTINEL-PASS\"/></Status>");
+         qelttest::WriteWholeFile(
+             file, "<Status><Record Loop=\"1\" State=\"Alarm\" Password=\"SENTINEL-PASS\"/></Status>");
          return file;
      }},
     {TReportForm::rfKAVSensitivity,
      [](const QString &folder) {
          const QString file = folder + "/P1.SEN";
-         qelttest::WriteWholeFile(file, "<Sensitivity><Record Loop=\"1\" Dirty=\"5\" AccessCode=\"SENTINEL-CODE\"/>"
-                                        "</Sensitivity>");
+         qelttest::WriteWholeFile(file,
+                                  "<Sensitivity><Record Loop=\"1\" Dirty=\"5\" AccessCode=\"SENTINEL-CODE\"/>"
+                                  "</Sensitivity>");
          return file;
      }},
     {TReportForm::rfPanelStatus,
@@ -165,8 +172,7 @@ QByteArray Utf16(const QString &s)
 }
 
 class ReportSecretsTest : public ConvReportTest
-{
-};
+{};
 
 } // namespace
 
@@ -198,7 +204,8 @@ TEST_F(ReportSecretsTest, NoReportCarriesAPasswordOrAccessCodeInAnyOutput)
         }
     }
     if (!pdf || !xlsx)
-        GTEST_SKIP() << "checked without the PDF text or the workbook cells: poppler-utils or python3-openpyxl missing";
+        GTEST_SKIP()
+            << "checked without the PDF text or the workbook cells: poppler-utils or python3-openpyxl missing";
 }
 
 TEST_F(ReportSecretsTest, EveryRegisteredReportHasACase)

@@ -192,8 +192,9 @@ TEST_F(ReportPreviewTest, SavesInTheFormatChosenItsOwnFirst)
     fDialogs.On("FormReportPreview", [&](QDialog &d) {
         fDialogs.On("dlgSave", [&](QDialog &s) {
             auto &files = static_cast<QFileDialog &>(s);
-            EXPECT_EQ(files.nameFilters(), QStringList({"Report Files (*.QRP)", "Adobe PDF Files (*.pdf)",
-                                                        "Rich Text Format (*.rtf)", "Microsoft Excel Workbook (*.xlsx)"}));
+            EXPECT_EQ(files.nameFilters(),
+                      QStringList({"Report Files (*.QRP)", "Adobe PDF Files (*.pdf)", "Rich Text Format (*.rtf)",
+                                   "Microsoft Excel Workbook (*.xlsx)"}));
             EXPECT_EQ(files.selectedNameFilter(), files.nameFilters().front());
             files.selectNameFilter(files.nameFilters().at(1));
             files.selectFile(target);
@@ -212,7 +213,8 @@ TEST_F(ReportPreviewTest, AFailedSaveIsToldAndPrintingAsksForAPrinterFirst)
 {
     TReportPreviewModel model(fPages);
     ASSERT_TRUE(QDir(fDir.path()).mkdir(QStringLiteral("folder.pdf")));
-    EXPECT_FALSE(model.Save(fDir.filePath(QStringLiteral("folder.pdf")), 1)) << "a folder cannot be replaced by the file";
+    EXPECT_FALSE(model.Save(fDir.filePath(QStringLiteral("folder.pdf")), 1))
+        << "a folder cannot be replaced by the file";
     EXPECT_FALSE(model.Error().isEmpty());
     EXPECT_TRUE(model.SavedFileName().isEmpty());
 

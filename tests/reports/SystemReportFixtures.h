@@ -44,7 +44,8 @@ inline QByteArray UsersDocument(const std::vector<TUserSpec> &users)
                               "EMail=\"%6\" ResetPassword=\"%7\" ChangePassword=\"%8\" Authority=\"%9\" ")
                    .arg(u.Id, e(u.UserName), e(u.LastName), e(u.FirstName), e(u.Phone), e(u.EMail),
                         e(u.ResetPassword), e(u.ChangePassword), e(u.Authority));
-        xml += QStringLiteral("Password=\"%1\" AccountLocked=\"%2\"><UserProjs>").arg(u.Password, e(u.AccountLocked));
+        xml +=
+            QStringLiteral("Password=\"%1\" AccountLocked=\"%2\"><UserProjs>").arg(u.Password, e(u.AccountLocked));
         for (const QString &p : u.Projects)
             xml += QStringLiteral("<UserProj Name=\"%1\"/>").arg(e(p));
         xml += QStringLiteral("</UserProjs></User>");

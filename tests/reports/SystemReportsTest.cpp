@@ -74,10 +74,11 @@ QByteArray ProjectDocument()
                     PanelElement(QStringLiteral("P1"), QStringLiteral("KROA")),
                     PanelElement(QStringLiteral("P2"), QStringLiteral("QYXF")));
     // A site of no region: "B" with one panel.
-    xml += QStringLiteral("<Region %1><Site %2>%3</Site></Region>")
-               .arg(NodeAttributes(QString(), QStringLiteral("N/A"), QString()),
-                    NodeAttributes(QStringLiteral("B"), QStringLiteral("N/A"), QStringLiteral("line&#13;&#10;break")),
-                    PanelElement(QStringLiteral("P3"), QStringLiteral("PLMA")));
+    xml +=
+        QStringLiteral("<Region %1><Site %2>%3</Site></Region>")
+            .arg(NodeAttributes(QString(), QStringLiteral("N/A"), QString()),
+                 NodeAttributes(QStringLiteral("B"), QStringLiteral("N/A"), QStringLiteral("line&#13;&#10;break")),
+                 PanelElement(QStringLiteral("P3"), QStringLiteral("PLMA")));
     // A panel of neither region nor site.
     xml += QStringLiteral("<Region Name=\"\"><Site Name=\"\">%1</Site></Region>")
                .arg(PanelElement(QStringLiteral("P4"), QStringLiteral("KROB")));
@@ -112,7 +113,8 @@ TEST(ReportTransformsTest, ReadTheirDocumentsWithTheFieldsAndWidthsOfTheReports)
     };
     EXPECT_EQ(width(project.Fields(), "Comment"), 2000);
     EXPECT_EQ(width(project.Fields(), "RegionCounter"), 5);
-    const TFieldDefList &region = *project.Fields()[std::size_t(FieldDefIndex(project.Fields(), "Region"))].ChildDefs;
+    const TFieldDefList &region =
+        *project.Fields()[std::size_t(FieldDefIndex(project.Fields(), "Region"))].ChildDefs;
     const TFieldDefList &site = *region[std::size_t(FieldDefIndex(region, "Site"))].ChildDefs;
     const TFieldDefList &panel = *site[std::size_t(FieldDefIndex(site, "Panel"))].ChildDefs;
     EXPECT_EQ(width(region, "EMail"), 50);
@@ -138,7 +140,8 @@ TEST(ReportTransformsTest, ReadTheirDocumentsWithTheFieldsAndWidthsOfTheReports)
     EXPECT_EQ(validation.DataEncoding(), QString()) << "this one names no encoding";
     EXPECT_EQ(width(validation.Fields(), "Description"), 360);
     const auto rows = validation.Transform(*TXMLDocument::LoadFromXML(
-        "<ProjectValidation><Record ErrorType=\"1\" Description=\"Zone 3 unused\"/></ProjectValidation>", "v.VAL"));
+        "<ProjectValidation><Record ErrorType=\"1\" Description=\"Zone 3 unused\"/></ProjectValidation>",
+        "v.VAL"));
     ASSERT_EQ(rows->Rows.size(), 1u);
 
     const TXmlTransformation walk = load(GetWalkTestTransformXML());
@@ -180,12 +183,12 @@ TEST_F(SystemReportsTest, ProjectReportFollowsTheRegionSiteAndStandAloneRules)
     const TReportPages pages = Prepare(TReportForm::rfProject, Path("Project.XML"));
     EXPECT_EQ(pages.Orientation, TReportOrientation::roPortrait);
     const QStringList bands = Bands(pages);
-    EXPECT_EQ(Names(bands), QStringList({"QRSubDetailProject", "QRSubDetailRegion", "QRSubDetailSite",
-                                         "QRSubDetailPanelTitle", "QRSubDetailPanel", "QRSubDetailPanel",
-                                         "QRSubDetailStandAloneSite", "QRSubDetailStandAloneSitePanelTitle",
-                                         "QRSubDetailStandAloneSitePanel", "QRSubDetailStandAlonePanelTitle",
-                                         "QRSubDetailStandAlonePanel", "QRSubDetailRegion", "QRSubDetailRegionPanelTitle",
-                                         "QRSubDetailRegionPanel"}))
+    EXPECT_EQ(Names(bands),
+              QStringList({"QRSubDetailProject", "QRSubDetailRegion", "QRSubDetailSite", "QRSubDetailPanelTitle",
+                           "QRSubDetailPanel", "QRSubDetailPanel", "QRSubDetailStandAloneSite",
+                           "QRSubDetailStandAloneSitePanelTitle", "QRSubDetailStandAloneSitePanel",
+                           "QRSubDetailStandAlonePanelTitle", "QRSubDetailStandAlonePanel", "QRSubDetailRegion",
+                           "QRSubDetailRegionPanelTitle", "QRSubDetailRegionPanel"}))
         << bands.join('\n').toStdString();
     EXPECT_EQ(bands[3], QStringLiteral("QRSubDetailPanelTitle: Panel Name | Panel Type"));
     EXPECT_EQ(bands[4], QStringLiteral("QRSubDetailPanel: P1 | KROA"));
@@ -210,7 +213,8 @@ TEST_F(SystemReportsTest, ProjectReportPrintsDatesAndCommentsByTheirRules)
     qelttest::WriteWholeFile(Path("Project.XML"), ProjectDocument());
     const TReportPages pages = Prepare(TReportForm::rfProject, Path("Project.XML"));
     const QStringList project = TextsOf(pages, QStringLiteral("QRSubDetailProject"));
-    EXPECT_EQ(project.mid(0, 6), QStringList({"Project: ", "Alpha", "Version:", "01_00_00", "Start Date:", "N/A"}));
+    EXPECT_EQ(project.mid(0, 6),
+              QStringList({"Project: ", "Alpha", "Version:", "01_00_00", "Start Date:", "N/A"}));
     EXPECT_EQ(project.mid(project.indexOf("Comment:")),
               QStringList({"Comment:", QString(60, 'a'), QString(60, 'b'), QString(10, 'c')}));
 
@@ -256,7 +260,16 @@ namespace {
 std::vector<TUserSpec> TwoUsers()
 {
     return {
-        {"1", "admin", "Smith", "Ann", "555-0100", "ann@example.com", "No", "Administrator", "No", {"Alpha", "Beta"}},
+        {"1",
+         "admin",
+         "Smith",
+         "Ann",
+         "555-0100",
+         "ann@example.com",
+         "No",
+         "Administrator",
+         "No",
+         {"Alpha", "Beta"}},
         {"2", "op", "Jones", "Bob", "555-0200", "bob@example.com", "Yes", "auOPERATOR", "Yes", {}},
     };
 }
@@ -271,21 +284,21 @@ TEST_F(SystemReportsTest, UserReportShowsEachUserDecipheredInTheFixedOrder)
     const QStringList bands = Bands(pages);
     ASSERT_EQ(bands.size(), 4) << bands.join('\n').toStdString();
     const auto fr = [](const char *t) { return QStringLiteral("fr:") + QLatin1String(t); };
-    EXPECT_EQ(bands[0], QStringList({"QRSubDetailUser: " + fr("User ID"), "1", fr("User Name:"), "admin",
-                                     fr("Last Name"), "Smith", fr("First Name"), "Ann", fr("Phone"), "555-0100",
-                                     fr("E Mail"), "ann@example.com", fr("Change Password"), fr("No"), fr("Type"),
-                                     fr("Administrator"), fr("Account Status"), fr("Unlocked"),
-                                     fr("Assigned Project(s)")})
-                            .join(" | "));
+    EXPECT_EQ(bands[0],
+              QStringList({"QRSubDetailUser: " + fr("User ID"), "1", fr("User Name:"), "admin", fr("Last Name"),
+                           "Smith", fr("First Name"), "Ann", fr("Phone"), "555-0100", fr("E Mail"),
+                           "ann@example.com", fr("Change Password"), fr("No"), fr("Type"), fr("Administrator"),
+                           fr("Account Status"), fr("Unlocked"), fr("Assigned Project(s)")})
+                  .join(" | "));
     EXPECT_EQ(bands[1], QStringLiteral("QRSubDetailProject:  Alpha, Beta"));
-    EXPECT_TRUE(bands[2].contains(fr("Yes") + " | " + fr("Type") + " | " + fr("Operator") + " | " +
-                                  fr("Account Status") + " | " + fr("Locked")))
+    EXPECT_TRUE(bands[2].contains(fr("Yes") + " | " + fr("Type") + " | " + fr("Operator") + " | "
+                                  + fr("Account Status") + " | " + fr("Locked")))
         << bands[2].toStdString();
     EXPECT_EQ(bands[3], QStringLiteral("QRSubDetailProject:  ")) << "no projects: one blank";
     EXPECT_FALSE(pages.Dump().contains(QStringLiteral("SENTINEL")));
     EXPECT_EQ(pages.Pages[0].BandTexts(pages.Pages[0].Bands[0]).mid(0, 5),
-              QStringList({fr("User Report"), fr("Date:"), LocalShortDateText(FixedNow().date()) + " " +
-                                                                 LocalLongTimeText(FixedNow().time()),
+              QStringList({fr("User Report"), fr("Date:"),
+                           LocalShortDateText(FixedNow().date()) + " " + LocalLongTimeText(FixedNow().time()),
                            fr("Page:"), "1"}));
 }
 
@@ -416,10 +429,11 @@ TEST_F(SystemReportsTest, AnUnregisteredFormIsAClearErrorAndLeavesNoBox)
         fRegistry.ShowReport(request);
         FAIL() << "no error";
     } catch (const EQeltError &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("No report is registered for the report form %1")
-                                   .arg(int(unregistered)));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("No report is registered for the report form %1").arg(int(unregistered)));
     }
-    EXPECT_EQ(fWindows.Events, QStringList({"box Preparing Report . . .", "hourglass on", "hourglass off", "close"}));
+    EXPECT_EQ(fWindows.Events,
+              QStringList({"box Preparing Report . . .", "hourglass on", "hourglass off", "close"}));
     EXPECT_FALSE(fRegistry.IsRegistered(unregistered));
     EXPECT_TRUE(fRegistry.IsRegistered(TReportForm::rfUser));
 }

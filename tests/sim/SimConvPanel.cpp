@@ -77,9 +77,8 @@ QByteArray SimConvFrame(const QByteArray &Payload, uint16_t CrcXor)
 
 QString ConvFaultName(const TConvFault &f)
 {
-    static const char *names[] = {"BadCrc",      "Silence",      "Delay",       "Nak",     "Truncated",
-                                  "WrongLength", "EchoMismatch", "DroppedLine", "Garbage", "Late",
-                                  "Held"};
+    static const char *names[] = {"BadCrc",       "Silence",     "Delay",   "Nak",  "Truncated", "WrongLength",
+                                  "EchoMismatch", "DroppedLine", "Garbage", "Late", "Held"};
     QString name = QString::fromLatin1(names[int(f.Kind)]);
     if (f.Kind == TConvFaultKind::Delay || f.Kind == TConvFaultKind::Nak || f.Kind == TConvFaultKind::Late
         || f.Kind == TConvFaultKind::Held)
@@ -206,7 +205,7 @@ void TConvPanelSim::ResetInput()
     QMutexLocker lock(&fLock);
     fInput.clear();
     fInside = false;
-    fDead = false;         // a new call, or a line plugged in again
+    fDead = false;        // a new call, or a line plugged in again
     fLateReplies.clear(); // no reply of the last call reaches a new one
 }
 

@@ -166,7 +166,8 @@ bool BuildContent(TKAVWorld &World, TKAVPanel &Panel, const TRanges &Ranges, TCo
         mappingErrors[0] = char(loop);
         Content.MappingErrors[uint8_t(loop)] = mappingErrors;
         for (int first = 0; first <= 60; first += 4)
-            Content.MessageCounters[{uint8_t(loop), uint8_t(first)}] = Numbered(first, 55, uint8_t(loop)); // whole records
+            Content.MessageCounters[{uint8_t(loop), uint8_t(first)}] =
+                Numbered(first, 55, uint8_t(loop)); // whole records
         for (uint16_t id = 0; id < 6; ++id) {
             Content.DeviceStatus[{uint8_t(loop), id}] = Numbered(id, 12, uint8_t(loop));
             Content.Sensitivity[{uint8_t(loop), id}] = Numbered(id, kSensitivityRecordSize, uint8_t(loop));

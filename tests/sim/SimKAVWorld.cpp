@@ -114,9 +114,9 @@ bool TKAVWorld::AddDevices(TKAVPanel &aPanel, int aLoops, int aDetectors, int aM
             const int address = isDetector ? 1 + i : 201 + (i - aDetectors);
             if (!aPanel.AddDevice(loop, address, isDetector ? detector : module, true, 1)) {
                 aError = QStringLiteral("loop %1 address %2: %3")
-                            .arg(loop)
-                            .arg(address)
-                            .arg(aPanel.DeviceList().LastError());
+                             .arg(loop)
+                             .arg(address)
+                             .arg(aPanel.DeviceList().LastError());
                 return false;
             }
         }

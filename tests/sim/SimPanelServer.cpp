@@ -710,9 +710,9 @@ private:
     mutable QMutex fDueLock;
     std::deque<TDue> fDue; // the delays on the test's clock
     quint64 fDueSeq = 0;
-    std::atomic<int> fRealPending{0}; // the delays on timers of this thread
-    std::atomic<bool> fFrozen{false}; // read by the test's clock too
-    QList<QByteArray> fHeldOut; // replies made ready while frozen
+    std::atomic<int> fRealPending{0};    // the delays on timers of this thread
+    std::atomic<bool> fFrozen{false};    // read by the test's clock too
+    QList<QByteArray> fHeldOut;          // replies made ready while frozen
     std::atomic<bool> fHandling{false};  // bytes from the terminal are being handled
     std::atomic<bool> fUnwritten{false}; // bytes for the terminal wait to be written
     mutable QMutex fDTRLock;

@@ -22,12 +22,16 @@ std::pair<QByteArray, std::unique_ptr<TPanelBase>> NewConv(TPanelType aModel, co
     const QString kro = EncryptWithBuiltInPhrase("4960327");
     const QString plm = EncryptWithBuiltInPhrase("7581");
     switch (aModel) {
-    case KROA: return {BuildNewKROPanelXML(TKROModel::KROA, kMade, kro).toLatin1(), std::make_unique<TPanelKROA>(aDeps)};
-    case KROB: return {BuildNewKROPanelXML(TKROModel::KROB, kMade, kro).toLatin1(), std::make_unique<TPanelKROB>(aDeps)};
-    case KROC: return {BuildNewKROPanelXML(TKROModel::KROC, kMade, kro).toLatin1(), std::make_unique<TPanelKROC>(aDeps)};
+    case KROA:
+        return {BuildNewKROPanelXML(TKROModel::KROA, kMade, kro).toLatin1(), std::make_unique<TPanelKROA>(aDeps)};
+    case KROB:
+        return {BuildNewKROPanelXML(TKROModel::KROB, kMade, kro).toLatin1(), std::make_unique<TPanelKROB>(aDeps)};
+    case KROC:
+        return {BuildNewKROPanelXML(TKROModel::KROC, kMade, kro).toLatin1(), std::make_unique<TPanelKROC>(aDeps)};
     case PLMA: return {BuildNewPLMPanelXML(3, "PLMA", kMade, plm).toLatin1(), std::make_unique<TPanelPLMA>(aDeps)};
     case PLMB: return {BuildNewPLMPanelXML(5, "PLMB", kMade, plm).toLatin1(), std::make_unique<TPanelPLMB>(aDeps)};
-    case PLMC: return {BuildNewPLMPanelXML(10, "PLMC", kMade, plm).toLatin1(), std::make_unique<TPanelPLMC>(aDeps)};
+    case PLMC:
+        return {BuildNewPLMPanelXML(10, "PLMC", kMade, plm).toLatin1(), std::make_unique<TPanelPLMC>(aDeps)};
     default: return {};
     }
 }
@@ -41,7 +45,8 @@ bool Write(const QString &aPath, const QByteArray &aBytes)
 } // namespace
 
 TFaciaPanels::TFaciaPanels()
-    : fDeps{Folder.Files(), Prompt, fStatus, fReports, [] { return QStringLiteral("Alpha"); }, [] { return kMade; }}
+    : fDeps{Folder.Files(),      Prompt, fStatus, fReports, [] { return QStringLiteral("Alpha"); },
+            [] { return kMade; }}
 {
     InitCrypto(Folder.DataPath());
 }
@@ -60,9 +65,9 @@ std::unique_ptr<TPanelBase> TFaciaPanels::Open(TPanelType aModel, const QString 
         codes.Password = QStringLiteral("8695");
         codes.Level1Password = QStringLiteral("7581");
         codes.AnnunciatorPassword = QStringLiteral("5986");
-        bytes = BuildNewKAVPanelXML(aName, EnumName(aModel), kMade, codes,
-                                    [](const QString &aPlain) { return EncryptWithInstallKey(aPlain); })
-                    .toLatin1();
+        bytes = BuildNewKAVPanelXML(aName, EnumName(aModel), kMade, codes, [](const QString &aPlain) {
+                    return EncryptWithInstallKey(aPlain);
+                }).toLatin1();
         if (!Write(Folder.Files().GetPanelExtensionFileName(aName), GetNewKAVPanelExtensionXML().toLatin1()))
             LastError = QStringLiteral("cannot write the extension document");
         panel = MakeKAVPanel(aModel, fDeps);

@@ -20,8 +20,7 @@ public:
     explicit TPluggedModemLine(std::function<sim::TPanelServer *()> aModem) : fModem(std::move(aModem)) {}
     explicit TPluggedModemLine(const std::unique_ptr<sim::TPanelServer> &aModem)
         : fModem([&aModem] { return aModem.get(); })
-    {
-    }
+    {}
     void SetDTR(bool On) override
     {
         if (sim::TPanelServer *modem = fModem())

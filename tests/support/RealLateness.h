@@ -47,6 +47,6 @@ inline void ExpectLeastWithinMargin(const std::string &aWhat, int aIntervalMs,
     ::testing::Test::RecordProperty(aWhat + "_least_late_us", std::to_string(*least / 1000));
     ::testing::Test::RecordProperty(aWhat + "_tries", std::to_string(tries));
     EXPECT_LE(*least, margin) << aWhat << ": every one of " << tries << " tries of " << aIntervalMs
-                              << " ms fired late, the least late " << *least / 1000 << " us after its interval (margin "
-                              << margin / 1000 << " us)";
+                              << " ms fired late, the least late " << *least / 1000
+                              << " us after its interval (margin " << margin / 1000 << " us)";
 }

@@ -155,10 +155,10 @@ void TSettledClock::Turn()
     // A panel's delay runs while the program works, as a panel's own time does. A panel that has
     // not yet taken what came to it (its thread not run yet on a busy machine) holds the clock: its
     // delays count from when it takes the request, so the clock must not have moved meanwhile.
-    const bool taking = std::any_of(fServers.begin(), fServers.end(),
-                                    [](const sim::TPanelServer *s) { return s->Taking(); });
+    const bool taking =
+        std::any_of(fServers.begin(), fServers.end(), [](const sim::TPanelServer *s) { return s->Taking(); });
     const qint64 until = fClock.Now()
-                         + (taking                      ? 0
+                         + (taking                     ? 0
                             : fQuietTurns > 0 || panel ? passed
                                                        : std::min<qint64>(passed, kBusyTurnMs));
     // Running ahead, a single-shot timer or a panel's delay runs without waiting for its time (the

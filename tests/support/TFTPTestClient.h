@@ -55,8 +55,9 @@ public:
                              const QHostAddress &Local = {})
         : fServer(std::move(Server)), fServerPort(ServerPort)
     {
-        const QHostAddress loopback(fServer.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::LocalHostIPv6
-                                                                                        : QHostAddress::LocalHost);
+        const QHostAddress loopback(fServer.protocol() == QAbstractSocket::IPv6Protocol
+                                        ? QHostAddress::LocalHostIPv6
+                                        : QHostAddress::LocalHost);
         fSocket.bind(Local.isNull() ? loopback : Local, 0);
         QObject::connect(&fSocket, &QUdpSocket::readyRead, [this] { ReadPending(); });
     }

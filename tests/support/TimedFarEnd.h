@@ -21,10 +21,10 @@ class TTimedFarEnd final : public sim::TFarEnd
 {
 public:
     // aRequestCount: the requests aPanel has taken whole so far.
-    TTimedFarEnd(std::shared_ptr<sim::TFarEnd> aPanel, std::function<int()> aRequestCount, const sim::TTestTime &aClock)
+    TTimedFarEnd(std::shared_ptr<sim::TFarEnd> aPanel, std::function<int()> aRequestCount,
+                 const sim::TTestTime &aClock)
         : fPanel(std::move(aPanel)), fRequestCount(std::move(aRequestCount)), fClock(aClock)
-    {
-    }
+    {}
 
     // The clock's time (ms) at which request n (from 1) reached the panel; -1 while it has not.
     qint64 At(int n) const

@@ -46,26 +46,19 @@ std::vector<int> NamedPaths(const __ptrace_syscall_info &aInfo)
 #endif
         return {0};
 #ifdef SYS_symlink
-    case SYS_symlink:
-        return {1};
+    case SYS_symlink: return {1};
 #endif
 #ifdef SYS_open
-    case SYS_open:
-        return (args[1] & O_CREAT) ? std::vector<int>{0} : std::vector<int>{};
+    case SYS_open: return (args[1] & O_CREAT) ? std::vector<int>{0} : std::vector<int>{};
 #endif
-    case SYS_openat:
-        return (args[2] & O_CREAT) ? std::vector<int>{1} : std::vector<int>{};
+    case SYS_openat: return (args[2] & O_CREAT) ? std::vector<int>{1} : std::vector<int>{};
     case SYS_renameat:
     case SYS_renameat2:
-    case SYS_linkat:
-        return {1, 3};
+    case SYS_linkat: return {1, 3};
     case SYS_mkdirat:
-    case SYS_unlinkat:
-        return {1};
-    case SYS_symlinkat:
-        return {2};
-    default:
-        return {};
+    case SYS_unlinkat: return {1};
+    case SYS_symlinkat: return {2};
+    default: return {};
     }
 }
 
@@ -103,7 +96,8 @@ TTracedRun Follow(pid_t aPid, int aKillAt, bool aWaitForReady, bool aRecordNameC
     bool ready = !aWaitForReady;
     int signal = 0; // a signal of the child's own, passed on
     for (;;) {
-        ptrace(ready ? PTRACE_SYSCALL : PTRACE_CONT, aPid, nullptr, reinterpret_cast<void *>(static_cast<long>(signal)));
+        ptrace(ready ? PTRACE_SYSCALL : PTRACE_CONT, aPid, nullptr,
+               reinterpret_cast<void *>(static_cast<long>(signal)));
         signal = 0;
         if (waitpid(aPid, &status, 0) < 0 || WIFSIGNALED(status))
             return run;
@@ -164,7 +158,8 @@ TTracedRun RunTraced(const std::function<bool()> &aWork, int aKillAt)
     return Follow(pid, aKillAt, false, false);
 }
 
-TTracedRun RunTracedProgram(const QString &aProgram, const QStringList &aArguments, int aKillAt, bool aRecordNameChanges)
+TTracedRun RunTracedProgram(const QString &aProgram, const QStringList &aArguments, int aKillAt,
+                            bool aRecordNameChanges)
 {
     // Everything the child needs is made before the fork: after it only async-signal-safe calls.
     std::vector<QByteArray> args{QFile::encodeName(aProgram)};
@@ -177,7 +172,8 @@ TTracedRun RunTracedProgram(const QString &aProgram, const QStringList &aArgumen
     // The leak check of a sanitizer build cannot run in a traced process (it stops the program's
     // threads with ptrace itself): the child runs without it, with the rest of the options as given.
     QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
-    sanitizerOptions = "ASAN_OPTIONS=" + sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") + "detect_leaks=0";
+    sanitizerOptions =
+        "ASAN_OPTIONS=" + sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") + "detect_leaks=0";
     std::vector<QByteArray> env{sanitizerOptions};
     for (char **e = environ; *e; ++e)
         if (qstrncmp(*e, "ASAN_OPTIONS=", 13) != 0)

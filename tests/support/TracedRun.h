@@ -22,10 +22,10 @@ struct TNameChange
 
 struct TTracedRun
 {
-    bool Traced = false; // false: this system does not let a test trace its own child (skip)
-    int Stops = 0;       // system-call stops seen (entry and exit each count)
-    bool Killed = false; // killed at the requested stop
-    int ExitCode = -1;   // when it ended by itself: 0 when the work returned true
+    bool Traced = false;                  // false: this system does not let a test trace its own child (skip)
+    int Stops = 0;                        // system-call stops seen (entry and exit each count)
+    bool Killed = false;                  // killed at the requested stop
+    int ExitCode = -1;                    // when it ended by itself: 0 when the work returned true
     std::vector<TNameChange> NameChanges; // in their order, when asked for
 };
 

@@ -30,8 +30,8 @@ namespace qelttest {
     if (!child.waitForFinished(120'000))
         return ::testing::AssertionFailure() << aCase << " did not finish";
     const QByteArray out = child.readAll();
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || !out.contains("[  PASSED  ] 1 test.")
-        || out.contains("[  SKIPPED ]"))
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0
+        || !out.contains("[  PASSED  ] 1 test.") || out.contains("[  SKIPPED ]"))
         return ::testing::AssertionFailure() << aCase << " without the module:\n" << out.toStdString();
     return ::testing::AssertionSuccess();
 }

@@ -90,8 +90,8 @@ QList<QStringList> TypedLines(QSocketNotifier &aInput, QByteArray &aTyped)
 // killed.
 int ServeConventional(QCoreApplication &aApp, const QString &aModel, bool aModem, const QString &aPasscode)
 {
-    static const std::map<QString, uint8_t> kCodes = {{"KROA", 3},  {"KROB", 5}, {"KROC", 10},
-                                                      {"PLMA", 4},  {"PLMB", 6}, {"PLMC", 11}};
+    static const std::map<QString, uint8_t> kCodes = {{"KROA", 3}, {"KROB", 5}, {"KROC", 10},
+                                                      {"PLMA", 4}, {"PLMB", 6}, {"PLMC", 11}};
     const auto code = kCodes.find(aModel);
     if (code == kCodes.end()) {
         std::fprintf(stderr, "not a conventional model: %s\n", qPrintable(aModel));
@@ -211,8 +211,10 @@ int main(int argc, char **argv)
             config.ReplyDelayMs = value.toInt();
             ++i;
         } else {
-            std::fprintf(stderr, "usage: qelt_sim_panel [--pty | --modem] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] "
-                                 "[--channel N] [--silent] [--full] | --conv KROC [--modem] [--passcode P]\n");
+            std::fprintf(
+                stderr,
+                "usage: qelt_sim_panel [--pty | --modem] [--listen ADDRESS] [--model QYXF] [--db 22] [--delay MS] "
+                "[--channel N] [--silent] [--full] | --conv KROC [--modem] [--passcode P]\n");
             return 2;
         }
     }
@@ -295,8 +297,8 @@ int main(int argc, char **argv)
                     server.Panel().SetTerminateReply(QByteArray::fromHex(how.toLatin1()));
             } else if (command == QStringLiteral("blocks")) {
                 for (const sim::TWriteRecord &r : server.Panel().Writes())
-                    std::printf("block kind %u loop %u id %u%s\n", unsigned(r.Kind), unsigned(r.Index), unsigned(r.Id),
-                                r.Delete ? " (delete)" : "");
+                    std::printf("block kind %u loop %u id %u%s\n", unsigned(r.Kind), unsigned(r.Index),
+                                unsigned(r.Id), r.Delete ? " (delete)" : "");
             } else {
                 std::printf("unknown command %s\n", qPrintable(command));
             }

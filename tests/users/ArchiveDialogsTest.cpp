@@ -22,8 +22,9 @@ protected:
     TExportModel Export() { return TExportModel(fStore, *fUsers, fPrompt, {.ProgramFolder = fOut.path()}); }
     TImportModel Import()
     {
-        return TImportModel(fStore, *fUsers, fPrompt,
-                            {.RunProjectName = [this](TProjectNameModel &m) { return fDialogs.RunProjectName(m); }});
+        return TImportModel(fStore, *fUsers, fPrompt, {.RunProjectName = [this](TProjectNameModel &m) {
+                                return fDialogs.RunProjectName(m);
+                            }});
     }
     // Exports project aProject as aFile in the output folder; the messages of the export are cleared.
     void ExportAs(const QString &aProject, const QString &aFile)
@@ -86,17 +87,37 @@ TEST_F(ArchiveDialogsTest, ExportSteps)
     };
     const TCase cases[] = {
         {"no name", fOut.path(), "", {}, TDialogEnd::deCancel, {"Please enter an export file name"}, false},
-        {"blank path", "  ", "Plant.KAV", {}, TDialogEnd::deStay,
-         {"File Path is not valid. Please enter valid file path."}, false},
+        {"blank path",
+         "  ",
+         "Plant.KAV",
+         {},
+         TDialogEnd::deStay,
+         {"File Path is not valid. Please enter valid file path."},
+         false},
         {"missing folder, No", Out("new"), "Plant.KAV", {TPromptAnswer::paNo}, TDialogEnd::deOk, {}, false},
-        {"missing folder two levels down", Out("a/b"), "Plant.KAV", {TPromptAnswer::paYes}, TDialogEnd::deOk,
-         {"Error creating directory!"}, false},
-        {"missing folder, Yes", Out("new"), "Other.zip", {TPromptAnswer::paYes}, TDialogEnd::deOk,
-         {"Project Plant exported as Other.zip!"}, true},
+        {"missing folder two levels down",
+         Out("a/b"),
+         "Plant.KAV",
+         {TPromptAnswer::paYes},
+         TDialogEnd::deOk,
+         {"Error creating directory!"},
+         false},
+        {"missing folder, Yes",
+         Out("new"),
+         "Other.zip",
+         {TPromptAnswer::paYes},
+         TDialogEnd::deOk,
+         {"Project Plant exported as Other.zip!"},
+         true},
         {"name in other case", fOut.path(), "plant.kav", {}, TDialogEnd::deOk, {"Project Plant exported!"}, true},
         {"existing file, No", fOut.path(), "plant.kav", {TPromptAnswer::paNo}, TDialogEnd::deOk, {}, true},
-        {"path too long", longFolder, "Plant.KAV", {TPromptAnswer::paYes}, TDialogEnd::deStay,
-         {"You have exceeded the Maximum Path Length Limitation of 260."}, false},
+        {"path too long",
+         longFolder,
+         "Plant.KAV",
+         {TPromptAnswer::paYes},
+         TDialogEnd::deStay,
+         {"You have exceeded the Maximum Path Length Limitation of 260."},
+         false},
     };
     for (const TCase &c : cases) {
         fPrompt.Informed.clear();
@@ -129,7 +150,8 @@ TEST_F(ArchiveDialogsTest, VersionCommentDecidesWhetherToImport)
         EXPECT_EQ(CheckArchiveVersion(Out("V.KAV"), fPrompt), c.Accepted) << (c.Comment ? c.Comment : "none");
         ASSERT_EQ(fPrompt.Errors.size(), c.Accepted ? 0 : 1);
         if (!c.Accepted) {
-            EXPECT_TRUE(fPrompt.Errors[0].startsWith("You are attempting to import a database created with a newer"));
+            EXPECT_TRUE(
+                fPrompt.Errors[0].startsWith("You are attempting to import a database created with a newer"));
         }
     }
     EXPECT_TRUE(fPrompt.Asked.isEmpty());
@@ -163,7 +185,8 @@ TEST_F(ArchiveDialogsTest, NamesTheRuleRefusesOfferTheRenameDialog)
         fDialogs.Names = {QStringLiteral("Renamed%1").arg(int(strlen(file)))};
         EXPECT_EQ(ImportFile(Out(file)), TDialogEnd::deOk) << file;
         EXPECT_EQ(fDialogs.NameEnds.size(), 1) << file;
-        EXPECT_TRUE(fStore.Versions(QStringLiteral("Renamed%1").arg(int(strlen(file)))).contains("01_00_00")) << file;
+        EXPECT_TRUE(fStore.Versions(QStringLiteral("Renamed%1").arg(int(strlen(file)))).contains("01_00_00"))
+            << file;
     }
     // Cancelled: nothing imported.
     fDialogs.Names = {""};
@@ -182,8 +205,9 @@ TEST_F(ArchiveDialogsTest, ImportOntoAnExistingProject)
     // No, then No: nothing changes.
     fPrompt.Answers = {TPromptAnswer::paNo, TPromptAnswer::paNo};
     EXPECT_EQ(ImportFile(Out("plant.KAV")), TDialogEnd::deCancel);
-    EXPECT_EQ(fPrompt.Asked, (QStringList{"Project \"plant\" aleady exists.\n\rDo you want to overwrite the existing project?",
-                                          "Rename project? "}));
+    EXPECT_EQ(fPrompt.Asked,
+              (QStringList{"Project \"plant\" aleady exists.\n\rDo you want to overwrite the existing project?",
+                           "Rename project? "}));
     EXPECT_EQ(StoreTree(), before);
 
     // No, Yes: under the name given.
@@ -213,7 +237,11 @@ TEST_F(ArchiveDialogsTest, TheMainWindowIsAskedBeforeAndToldAfterAnOverwrite)
     const auto import = [&] {
         TImportModel model(fStore, *fUsers, fPrompt,
                            {.RunProjectName = [](TProjectNameModel &) { return false; },
-                            .BeforeOverwrite = [&](const QString &n) { calls << "before " + n; return allow; },
+                            .BeforeOverwrite =
+                                [&](const QString &n) {
+                                    calls << "before " + n;
+                                    return allow;
+                                },
                             .AfterOverwrite = [&](const QString &n) { calls << "after " + n; }});
         model.SetImportFile(Out("plant.KAV"));
         fPrompt.Answers = {TPromptAnswer::paYes};

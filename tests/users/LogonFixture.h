@@ -142,7 +142,8 @@ protected:
         EXPECT_TRUE(QFile::remove(file));
         EXPECT_TRUE(QFile::link(copy, file));
         Reopen();
-        return QStringLiteral("Cannot write \"%1\": it is a symbolic link; only a file of its own is written").arg(file);
+        return QStringLiteral("Cannot write \"%1\": it is a symbolic link; only a file of its own is written")
+            .arg(file);
     }
 
     // The actions of the activity log, oldest first, each as "user: action".

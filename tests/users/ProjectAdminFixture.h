@@ -68,8 +68,8 @@ protected:
 class TAnsweredDialogs final : public IProjectDialogs
 {
 public:
-    QStringList Names;      // typed into successive name dialogs
-    QList<int> ChosenRows;  // rows chosen in the user dialog
+    QStringList Names;     // typed into successive name dialogs
+    QList<int> ChosenRows; // rows chosen in the user dialog
     QList<TDialogEnd> NameEnds;
     bool RunProjectName(TProjectNameModel &aModel) override
     {

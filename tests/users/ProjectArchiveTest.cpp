@@ -153,7 +153,8 @@ TEST_F(ArchiveTest, EntryNamesThatLeaveTheProjectAreRefusedWholeAndNothingIsWrit
         const auto before = Store();
         for (bool existing : {false, true}) {
             QString error;
-            EXPECT_FALSE(ExtractProjectArchive(Out("Bad.KAV"), Projects(), existing ? "Plant" : "New", existing, error))
+            EXPECT_FALSE(
+                ExtractProjectArchive(Out("Bad.KAV"), Projects(), existing ? "Plant" : "New", existing, error))
                 << entries.last().Name.toStdString();
             EXPECT_TRUE(error.contains("cannot be imported")) << error.toStdString();
             EXPECT_EQ(Store(), before) << entries.last().Name.toStdString();

@@ -20,9 +20,10 @@ protected:
     std::unique_ptr<TProjectManagerModel> Manager(TFormOperation aOperation = foAll, const QString &aOpen = {},
                                                   const QString &aOpenFolder = {}, TProjectStore *aStore = nullptr)
     {
-        auto manager = std::make_unique<TProjectManagerModel>(TProjectManagerEnvironment{
-            aStore ? *aStore : fStore, *fUsers, *fProject, fPrompt, fDialogs, nullptr, [this] { return fNow; }, aOpen, aOpenFolder,
-            [](const QDateTime &d) { return d.date().toString(Qt::ISODate); }});
+        auto manager = std::make_unique<TProjectManagerModel>(
+            TProjectManagerEnvironment{aStore ? *aStore : fStore, *fUsers, *fProject, fPrompt, fDialogs, nullptr,
+                                       [this] { return fNow; }, aOpen, aOpenFolder,
+                                       [](const QDateTime &d) { return d.date().toString(Qt::ISODate); }});
         manager->SetOperation(aOperation);
         manager->Shown();
         manager->Activate();
@@ -47,8 +48,8 @@ TEST(ProjectNameRuleTest, TypingPastingAndWholeNames)
 TEST_F(ProjectManagerTest, ListsOnlyAssignedValidProjectsAndNewestVersionFirst)
 {
     MakeProject("Alpha", {"01_00_00", "02_00_00"});
-    MakeVersion("Alpha", "1_0_0");       // no version name: listed nowhere
-    MakeVersion("Other", "01_00_00");    // not assigned
+    MakeVersion("Alpha", "1_0_0");    // no version name: listed nowhere
+    MakeVersion("Other", "01_00_00"); // not assigned
     ASSERT_TRUE(QDir().mkpath(fFiles.ProjectsDir() + "bad name!"));
     ASSERT_EQ(::symlink(qPrintable(fFiles.GetProjPath("Alpha")), qPrintable(fFiles.ProjectsDir() + "Link")), 0);
     fUsers->AddUserProj(0, "Link");
@@ -245,8 +246,9 @@ TEST_F(ProjectManagerTest, AssignAndRemoveUsers)
     m->RemoveUsersClick();
     EXPECT_EQ(fPrompt.Asked.last(), "Are you sure to remove selected users?");
     EXPECT_EQ(m->Users().size(), 1);
-    EXPECT_EQ(Activities(3), (QStringList{"Removed user e3 from project Alpha", "Removed user e2 from project Alpha",
-                                          "Removed user e1 from project Alpha"}));
+    EXPECT_EQ(Activities(3),
+              (QStringList{"Removed user e3 from project Alpha", "Removed user e2 from project Alpha",
+                           "Removed user e1 from project Alpha"}));
 }
 
 TEST_F(ProjectManagerTest, RolesAreCheckedByThePresenter)

@@ -75,7 +75,8 @@ protected:
     // The one refusal: the file named, the reason the role.
     static QString Refusal(const QString &aFile)
     {
-        return QStringLiteral("Cannot write \"%1\": this session's role may not change a project's files").arg(aFile);
+        return QStringLiteral("Cannot write \"%1\": this session's role may not change a project's files")
+            .arg(aFile);
     }
 
     QTemporaryDir fDir;
@@ -122,7 +123,8 @@ TEST_P(ProjectWriteGateTest, AWriteUnderAProjectGoesThroughOnlyForARoleThatMaySa
                                        false, error));
     EXPECT_EQ(error, Refusal(QFileInfo(fFiles.ProjectsDir()).canonicalFilePath() + "/Gamma"));
     ExpectPanelAsItWas();
-    EXPECT_EQ(QDir(fVersion).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"P1.XML"});
+    EXPECT_EQ(QDir(fVersion).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"P1.XML"});
     EXPECT_EQ(QDir(fFiles.ProjectsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Alpha"});
     EXPECT_FALSE(QFileInfo::exists(fFiles.GetProjPath("Alpha") + "02_00_00"));
@@ -133,8 +135,9 @@ TEST_P(ProjectWriteGateTest, AWriteUnderAProjectGoesThroughOnlyForARoleThatMaySa
 TEST_P(ProjectWriteGateTest, APathOutsideTheProjectsIsNotGated)
 {
     QString error;
-    for (const QString &file : {fFiles.UserFileName(), fDir.filePath("QELT.ini"), fDir.filePath("Session-AbC123/P1.STS"),
-                                fDir.filePath("Projects2/P1.XML"), fDir.filePath("ProjectsP1.XML")}) {
+    for (const QString &file :
+         {fFiles.UserFileName(), fDir.filePath("QELT.ini"), fDir.filePath("Session-AbC123/P1.STS"),
+          fDir.filePath("Projects2/P1.XML"), fDir.filePath("ProjectsP1.XML")}) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
         EXPECT_TRUE(SafeWriteFile(file, "written", error)) << error.toStdString();
         EXPECT_EQ(ReadWholeFile(file), "written");
@@ -267,7 +270,8 @@ protected:
 TEST_P(ProjectWriteGateLinkTest, TheProjectBehindTheLinkIsGatedAsTheProjectItStandsFor)
 {
     const bool may = std::get<1>(GetParam()).MayChange;
-    const QString refusal = QStringLiteral("Cannot write \"%1\": this session's role may not change a project's files");
+    const QString refusal =
+        QStringLiteral("Cannot write \"%1\": this session's role may not change a project's files");
     if (Layout().SwappedLater) {
         QString error;
         if (!may) {
@@ -280,8 +284,10 @@ TEST_P(ProjectWriteGateLinkTest, TheProjectBehindTheLinkIsGatedAsTheProjectItSta
     const QStringList errors = ChangeEverything();
     if (may) {
         for (const QString &error : errors)
-            EXPECT_FALSE(error.endsWith(ProjectWriteRefusalReason())) << "refused by the gate: " << error.toStdString();
-        EXPECT_NE(qeltprogram::FolderState(fOutside.path()), outside) << "the project behind the link was not written";
+            EXPECT_FALSE(error.endsWith(ProjectWriteRefusalReason()))
+                << "refused by the gate: " << error.toStdString();
+        EXPECT_NE(qeltprogram::FolderState(fOutside.path()), outside)
+            << "the project behind the link was not written";
         return;
     }
     EXPECT_EQ(errors.value(0), refusal.arg(Panel()));
@@ -298,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ProjectWriteGateLinkTest,
                                             ::testing::Values(TGateRoleRow{auOperator, false},
                                                               TGateRoleRow{Administrator, true})),
                          [](const auto &aInfo) {
-                             return std::string(std::get<0>(aInfo.param).Name) + "_" + RoleName(std::get<1>(aInfo.param).Role);
+                             return std::string(std::get<0>(aInfo.param).Name) + "_"
+                                    + RoleName(std::get<1>(aInfo.param).Role);
                          });
 
 INSTANTIATE_TEST_SUITE_P(Roles, ProjectWriteGateTest,

@@ -179,7 +179,8 @@ protected:
     QStringList Store() const
     {
         QStringList all;
-        QDirIterator it(fFiles.ProjectsDir(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator it(fFiles.ProjectsDir(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             all << it.next().mid(fFiles.ProjectsDir().size());
@@ -277,11 +278,10 @@ TEST_F(SaveAsCarryOverTest, ThePanelOfAnUnreadableCompanionIsNamedAndAWholeVersi
         ASSERT_TRUE(qelttest::TScopedPermissionChecks::Active());
         EXPECT_EQ(SaveAs(false), TDialogEnd::deStay);
     }
-    EXPECT_EQ(fPrompt.Errors,
-              QStringList{NotSavedText({}, "P2",
-                                       {"Cannot copy " + File("P2.HST") + ": Permission denied",
-                                        "Cannot copy " + File("P2.STA") + ": Permission denied"},
-                                       QString::fromLatin1(PanelSaveNext::SaveAsNotMade))});
+    EXPECT_EQ(fPrompt.Errors, QStringList{NotSavedText({}, "P2",
+                                                       {"Cannot copy " + File("P2.HST") + ": Permission denied",
+                                                        "Cannot copy " + File("P2.STA") + ": Permission denied"},
+                                                       QString::fromLatin1(PanelSaveNext::SaveAsNotMade))});
     EXPECT_FALSE(QFileInfo::exists(fFiles.GetProjectVersionPath("Alpha", "02_00_00")));
 
     for (const char *f : {"P2.HST", "P2.STA"})
@@ -317,7 +317,8 @@ TEST_F(TemplateTest, ListCutsAtTheFirstDotOnceEachSorted)
 
 TEST_F(TemplateTest, ModelIsReadThroughTheXMLLayerAndBadFilesAreRefused)
 {
-    qelttest::WriteWholeFile(Tpl("K.XML"), "<?xml version=\"1.0\"?>\n\n<KAVPanel  Model=\"WXLC\" Panel_Name=\"P\"/>");
+    qelttest::WriteWholeFile(Tpl("K.XML"),
+                             "<?xml version=\"1.0\"?>\n\n<KAVPanel  Model=\"WXLC\" Panel_Name=\"P\"/>");
     qelttest::WriteWholeFile(Tpl("C.XML"), "<Panel Model=\"kroa\"/>");
     qelttest::WriteWholeFile(Tpl("U.XML"), "<Users Model=\"WXLC\"/>");
     qelttest::WriteWholeFile(Tpl("M.XML"), "<KAVPanel Model=\"NOPE\"/>");

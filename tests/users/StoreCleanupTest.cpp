@@ -181,9 +181,9 @@ TEST_F(StoreCleanupTest, CompanionsWithoutTheirPanelFileGo)
         const char *Name;
         bool Removed;
     } cases[] = {
-        {"Cut.ACT", true},  {"Cut.AMP", true},  {"Cut.DIA", true},  {"Cut.EXT", true}, {"cut.ext", true},
-        {"P1.XML", false},  {"P1.ACT", false},  {"P1.EXT", false},  {"p2.xml", false}, {"P2.AMP", false},
-        {"P3.DIA", false},  {"Project.XML", false}, {"Notes.txt", false}, {"Cut.VAL", false},
+        {"Cut.ACT", true}, {"Cut.AMP", true},      {"Cut.DIA", true},    {"Cut.EXT", true},  {"cut.ext", true},
+        {"P1.XML", false}, {"P1.ACT", false},      {"P1.EXT", false},    {"p2.xml", false},  {"P2.AMP", false},
+        {"P3.DIA", false}, {"Project.XML", false}, {"Notes.txt", false}, {"Cut.VAL", false},
     };
     for (const auto &c : cases)
         WriteWholeFile(version + c.Name, "x");
@@ -262,9 +262,9 @@ TEST_F(StoreCleanupTest, TheStartUpPutsBackAnImportCutShortBeforeAnyoneLogsOnAnd
     WriteWholeFile(plant + "01_00_00/P2.XML", "old second");
     const auto before = Tree(fFiles.ProjectsDir());
     const QString temp = Data(".import-Mid123");
-    const QByteArray journal = QStringList{"qelt-import-merge 1", QFileInfo(plant).canonicalFilePath(),
-                                           "R 01_00_00/Project.XML", "R 01_00_00/P1.XML", "R 01_00_00/P2.XML",
-                                           "F 01_00_00/P3.XML"}
+    const QByteArray journal = QStringList{"qelt-import-merge 1",    QFileInfo(plant).canonicalFilePath(),
+                                           "R 01_00_00/Project.XML", "R 01_00_00/P1.XML",
+                                           "R 01_00_00/P2.XML",      "F 01_00_00/P3.XML"}
                                    .join('\n')
                                    .toUtf8()
                                + '\n';
@@ -333,7 +333,8 @@ TEST(ImportJournalLinks, AJournalThroughALinkIsKeptAndChangesNothing)
         // The journal's text: the project folder and the steps.
         QByteArray Journal(const QString &aProject, const QStringList &aSteps) const
         {
-            return (QStringList{"qelt-import-merge 1", QFileInfo(Projects).canonicalFilePath() + "/" + aProject} + aSteps)
+            return (QStringList{"qelt-import-merge 1", QFileInfo(Projects).canonicalFilePath() + "/" + aProject}
+                    + aSteps)
                        .join('\n')
                        .toUtf8()
                    + '\n';
@@ -401,7 +402,8 @@ TEST(ImportJournalLinks, AJournalThroughALinkIsKeptAndChangesNothing)
         EXPECT_EQ(Tree(outside.path()), theirs);
         EXPECT_EQ(Tree(places.Projects), store);
         struct stat st;
-        EXPECT_EQ(::lstat(QFile::encodeName(places.Temp + "/journal").constData(), &st), 0) << "the journal is kept";
+        EXPECT_EQ(::lstat(QFile::encodeName(places.Temp + "/journal").constData(), &st), 0)
+            << "the journal is kept";
     }
 }
 

@@ -104,7 +104,8 @@ public:
     QString Projects() const { return QFileInfo(fFiles.ProjectsDir()).canonicalFilePath(); }
     QString GateText(const QString &aPath) const
     {
-        return QStringLiteral("Cannot write \"%1\": this session's role may not change a project's files").arg(aPath);
+        return QStringLiteral("Cannot write \"%1\": this session's role may not change a project's files")
+            .arg(aPath);
     }
     // Save As of Alpha 02_00_00 as 03_00_00.
     bool SaveAsNewVersion(QString &aError)
@@ -125,30 +126,75 @@ public:
 };
 
 const TStoreChangeRow kStoreChanges[] = {
-    {"RenameAProject", [](StoreGateTest &t, QString &e) { const bool made = t.fStore.RenameProject("Alpha", "Beta"); e = t.fStore.Error(); return made; },
+    {"RenameAProject",
+     [](StoreGateTest &t, QString &e) {
+         const bool made = t.fStore.RenameProject("Alpha", "Beta");
+         e = t.fStore.Error();
+         return made;
+     },
      [](StoreGateTest &t) { return t.GateText(t.fFiles.GetProjPath("Alpha")); },
      [](StoreGateTest &t) {
          EXPECT_EQ(t.fStore.Projects(), QStringList{"Beta"});
-         EXPECT_EQ(qelttest::ReadWholeFile(t.fFiles.GetProjectVersionPath("Beta", "02_00_00") + "P1.XML"), "panel");
+         EXPECT_EQ(qelttest::ReadWholeFile(t.fFiles.GetProjectVersionPath("Beta", "02_00_00") + "P1.XML"),
+                   "panel");
      }},
-    {"CreateAProject", [](StoreGateTest &t, QString &e) { const bool made = t.fStore.CreateProject("Gamma", t.fNow); e = t.fStore.Error(); return made; },
+    {"CreateAProject",
+     [](StoreGateTest &t, QString &e) {
+         const bool made = t.fStore.CreateProject("Gamma", t.fNow);
+         e = t.fStore.Error();
+         return made;
+     },
      [](StoreGateTest &t) { return t.GateText(t.fFiles.GetProjPath("Gamma")); },
      [](StoreGateTest &t) { EXPECT_TRUE(QFileInfo(t.fFiles.GetProjectFileName("Gamma", "01_00_00")).isFile()); }},
-    {"DeleteAProject", [](StoreGateTest &t, QString &e) { const bool made = t.fStore.DeleteProject("Alpha"); e = t.fStore.Error(); return made; },
+    {"DeleteAProject",
+     [](StoreGateTest &t, QString &e) {
+         const bool made = t.fStore.DeleteProject("Alpha");
+         e = t.fStore.Error();
+         return made;
+     },
      [](StoreGateTest &t) { return t.GateText(t.fFiles.GetProjPath("Alpha")); },
-     [](StoreGateTest &t) { EXPECT_EQ(QDir(t.fFiles.ProjectsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{}); }},
-    {"DeleteAVersion", [](StoreGateTest &t, QString &e) { const bool made = t.fStore.DeleteVersion("Alpha", "01_00_00"); e = t.fStore.Error(); return made; },
+     [](StoreGateTest &t) {
+         EXPECT_EQ(QDir(t.fFiles.ProjectsDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                   QStringList{});
+     }},
+    {"DeleteAVersion",
+     [](StoreGateTest &t, QString &e) {
+         const bool made = t.fStore.DeleteVersion("Alpha", "01_00_00");
+         e = t.fStore.Error();
+         return made;
+     },
      [](StoreGateTest &t) { return t.GateText(t.fFiles.GetProjectVersionPath("Alpha", "01_00_00")); },
-     [](StoreGateTest &t) { EXPECT_EQ(QDir(t.fFiles.GetProjPath("Alpha")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"02_00_00"}); }},
+     [](StoreGateTest &t) {
+         EXPECT_EQ(
+             QDir(t.fFiles.GetProjPath("Alpha")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"02_00_00"});
+     }},
     {"SaveAsANewVersion", [](StoreGateTest &t, QString &e) { return t.SaveAsNewVersion(e); },
-     [](StoreGateTest &t) { return ProjectMsg::ProjectText(ProjectMsg::CannotSaveAs) + t.GateText(t.fFiles.GetProjectVersionPath("Alpha", "03_00_00")); },
-     [](StoreGateTest &t) { EXPECT_EQ(qelttest::ReadWholeFile(t.fFiles.GetProjectVersionPath("Alpha", "03_00_00") + "P1.XML"), "panel"); }},
-    {"ImportAsANewProject", [](StoreGateTest &t, QString &e) { return ExtractProjectArchive(t.Archive(), t.fFiles.ProjectsDir(), "Delta", false, e); },
+     [](StoreGateTest &t) {
+         return ProjectMsg::ProjectText(ProjectMsg::CannotSaveAs)
+                + t.GateText(t.fFiles.GetProjectVersionPath("Alpha", "03_00_00"));
+     },
+     [](StoreGateTest &t) {
+         EXPECT_EQ(qelttest::ReadWholeFile(t.fFiles.GetProjectVersionPath("Alpha", "03_00_00") + "P1.XML"),
+                   "panel");
+     }},
+    {"ImportAsANewProject",
+     [](StoreGateTest &t, QString &e) {
+         return ExtractProjectArchive(t.Archive(), t.fFiles.ProjectsDir(), "Delta", false, e);
+     },
      [](StoreGateTest &t) { return t.GateText(t.Projects() + "/Delta"); },
-     [](StoreGateTest &t) { EXPECT_EQ(t.fStore.Versions("Delta"), (QStringList{"01_00_00", "02_00_00"})); }},
-    {"ImportIntoTheProject", [](StoreGateTest &t, QString &e) { return ExtractProjectArchive(t.Archive(), t.fFiles.ProjectsDir(), "Alpha", true, e); },
+     [](StoreGateTest &t) {
+         EXPECT_EQ(t.fStore.Versions("Delta"), (QStringList{"01_00_00", "02_00_00"}));
+     }},
+    {"ImportIntoTheProject",
+     [](StoreGateTest &t, QString &e) {
+         return ExtractProjectArchive(t.Archive(), t.fFiles.ProjectsDir(), "Alpha", true, e);
+     },
      [](StoreGateTest &t) { return t.GateText(t.Projects() + "/Alpha"); },
-     [](StoreGateTest &t) { EXPECT_EQ(qelttest::ReadWholeFile(t.fFiles.GetProjectVersionPath("Alpha", "01_00_00") + "P1.XML"), "panel"); }},
+     [](StoreGateTest &t) {
+         EXPECT_EQ(qelttest::ReadWholeFile(t.fFiles.GetProjectVersionPath("Alpha", "01_00_00") + "P1.XML"),
+                   "panel");
+     }},
 };
 
 TEST_P(StoreGateTest, ClosedRefusesAndChangesNothingOpenMakes)
@@ -166,8 +212,10 @@ TEST_P(StoreGateTest, ClosedRefusesAndChangesNothingOpenMakes)
     SetProjectWriteGate(fFiles.ProjectsDir(), true);
     EXPECT_TRUE(row.Change(*this, error)) << error.toStdString();
     row.ExpectMade(*this);
-    for (const QString &name : Names(StoreTree(fFiles.ProjectsDir())) + QDir(fDir.path()).entryList({".*-*"}, QDir::Dirs | QDir::Hidden))
-        EXPECT_FALSE(name.startsWith('.') || name.contains("/.")) << "a hidden entry was left: " << name.toStdString();
+    for (const QString &name :
+         Names(StoreTree(fFiles.ProjectsDir())) + QDir(fDir.path()).entryList({".*-*"}, QDir::Dirs | QDir::Hidden))
+        EXPECT_FALSE(name.startsWith('.') || name.contains("/."))
+            << "a hidden entry was left: " << name.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(StoreChanges, StoreGateTest, ::testing::ValuesIn(kStoreChanges),
@@ -222,19 +270,24 @@ public:
 };
 
 const TStorePrimitiveRow kStorePrimitives[] = {
-    {"RenameNoReplace", [](StorePrimitiveGateTest &t, QString &e) { return RenameNoReplace(t.Alpha(), t.Projects() + "Beta", e); },
+    {"RenameNoReplace",
+     [](StorePrimitiveGateTest &t, QString &e) { return RenameNoReplace(t.Alpha(), t.Projects() + "Beta", e); },
      [](StorePrimitiveGateTest &t) { return t.Alpha(); },
      [](StorePrimitiveGateTest &t) {
          EXPECT_FALSE(QFileInfo::exists(t.Alpha()));
          EXPECT_EQ(qelttest::ReadWholeFile(t.Projects() + "Beta/01_00_00/P1.XML"), "panel");
      }},
-    {"RenameOver", [](StorePrimitiveGateTest &t, QString &e) { return RenameOver(t.Version() + "P1.XML", t.Version() + "P2.XML", e); },
+    {"RenameOver",
+     [](StorePrimitiveGateTest &t, QString &e) {
+         return RenameOver(t.Version() + "P1.XML", t.Version() + "P2.XML", e);
+     },
      [](StorePrimitiveGateTest &t) { return t.Version() + "P1.XML"; },
      [](StorePrimitiveGateTest &t) {
          EXPECT_FALSE(QFileInfo::exists(t.Version() + "P1.XML"));
          EXPECT_EQ(qelttest::ReadWholeFile(t.Version() + "P2.XML"), "panel");
      }},
-    {"MakeStoreFolder", [](StorePrimitiveGateTest &t, QString &e) { return MakeStoreFolder(t.Alpha() + "/02_00_00", e); },
+    {"MakeStoreFolder",
+     [](StorePrimitiveGateTest &t, QString &e) { return MakeStoreFolder(t.Alpha() + "/02_00_00", e); },
      [](StorePrimitiveGateTest &t) { return t.Alpha() + "/02_00_00"; },
      [](StorePrimitiveGateTest &t) {
          EXPECT_TRUE(QFileInfo(t.Alpha() + "/02_00_00").isDir());
@@ -253,7 +306,13 @@ const TStorePrimitiveRow kStorePrimitives[] = {
     {"DeleteByRename",
      [](StorePrimitiveGateTest &t, QString &e) {
          // The hidden folder it moves the project to stays, for the case to see.
-         return DeleteByRename(t.Alpha(), [&t](const QString &aHidden) { t.fMade = aHidden; return true; }, e);
+         return DeleteByRename(
+             t.Alpha(),
+             [&t](const QString &aHidden) {
+                 t.fMade = aHidden;
+                 return true;
+             },
+             e);
      },
      [](StorePrimitiveGateTest &t) { return t.Alpha(); },
      [](StorePrimitiveGateTest &t) {

@@ -169,7 +169,8 @@ protected:
                          [&](const char *c) { return ext.compare(QLatin1String(c), Qt::CaseInsensitive) == 0; }))
             return false;
         const QString panel = (aPrefix + aName.left(dot) + kPanelFileExt).toLower();
-        return std::none_of(aTree.keyBegin(), aTree.keyEnd(), [&](const QString &aKey) { return aKey.toLower() == panel; });
+        return std::none_of(aTree.keyBegin(), aTree.keyEnd(),
+                            [&](const QString &aKey) { return aKey.toLower() == panel; });
     }
     // The part of a tree below "Projects/".
     static TTree OfTheProjects(const TTree &aTree)
@@ -253,7 +254,9 @@ protected:
         ASSERT_TRUE(run.Killed || run.ExitCode == 0) << "stop " << aAt << " exit " << run.ExitCode;
         const std::string where = aOperation.toStdString() + " killed at system-call stop " + std::to_string(aAt)
                                   + " of " + std::to_string(aWhole.Run.Stops);
-        const auto same = [aSameBytes](const TTree &a, const TTree &b) { return aSameBytes ? a == b : Shape(a) == Shape(b); };
+        const auto same = [aSameBytes](const TTree &a, const TTree &b) {
+            return aSameBytes ? a == b : Shape(a) == Shape(b);
+        };
         const auto wholeListing = [&](const TTree &aListed, const char *aWhen) {
             if (aListed == aWhole.OldListed || same(aListed, aWhole.NewListed))
                 return;
@@ -345,13 +348,14 @@ protected:
         for (size_t i = 0; i < changes.size(); ++i)
             if (all || inProjects(changes[i]) || (i > 0 && inProjects(changes[i - 1])))
                 steps.push_back(changes[i].Stop);
-        ASSERT_FALSE(steps.empty()) << "no call of " << aOperation.toStdString() << " was seen changing what is listed";
+        ASSERT_FALSE(steps.empty()) << "no call of " << aOperation.toStdString()
+                                    << " was seen changing what is listed";
         TTally tally;
         for (const int at : steps)
             ASSERT_NO_FATAL_FAILURE(KillAt(aOperation, whole, at, aListingWholeAtOnce, true, tally));
         Report(aOperation,
-               (std::to_string(steps.size()) + " kills, one at each step" + (all ? "" : " that changes what is listed")
-                + " (of " + std::to_string(changes.size()) + "),")
+               (std::to_string(steps.size()) + " kills, one at each step"
+                + (all ? "" : " that changes what is listed") + " (of " + std::to_string(changes.size()) + "),")
                    .c_str(),
                whole, tally);
     }

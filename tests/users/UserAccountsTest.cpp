@@ -181,7 +181,8 @@ TEST_F(UsersTest, AHashOfFewerIterationsIsMadeAgainAtTheNextGoodLogon)
 {
     AddAdministrator();
     const QByteArray salt = PasswordSaltOf(fUsers->GetUser(0, "Password"));
-    EditOnDisk([&](IXMLUsers &document) { document->User(0)->Set_Password(HashPassword(kAdminPassword, salt, 1)); });
+    EditOnDisk(
+        [&](IXMLUsers &document) { document->User(0)->Set_Password(HashPassword(kAdminPassword, salt, 1)); });
     ASSERT_TRUE(StoredAttribute(0, "Password").startsWith("pbkdf2$1$"));
     EXPECT_FALSE(fUsers->Logon(0, "Admin#2025"));
     EXPECT_TRUE(StoredAttribute(0, "Password").startsWith("pbkdf2$1$")) << "a wrong password changes nothing";

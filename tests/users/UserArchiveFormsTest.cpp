@@ -25,9 +25,13 @@ class UserArchiveFormsTest : public ProjectAdminTest
 protected:
     std::unique_ptr<TUserManagerWindow> Window()
     {
-        fEnv = std::make_unique<TUserCommandsEnvironment>(TUserCommandsEnvironment{
-            .Files = fFiles, .Users = *fUsers, .Project = *fProject, .Settings = *fSettings, .Prompt = fPrompt,
-            .Help = fHelp, .ProgramFolder = fDir.path()});
+        fEnv = std::make_unique<TUserCommandsEnvironment>(TUserCommandsEnvironment{.Files = fFiles,
+                                                                                   .Users = *fUsers,
+                                                                                   .Project = *fProject,
+                                                                                   .Settings = *fSettings,
+                                                                                   .Prompt = fPrompt,
+                                                                                   .Help = fHelp,
+                                                                                   .ProgramFolder = fDir.path()});
         return std::make_unique<TUserManagerWindow>(*fEnv, fStore);
     }
     QStringList Listed(QWidget &aForm)

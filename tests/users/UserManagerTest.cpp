@@ -23,24 +23,23 @@ class UserManagerTest : public ProjectAdminTest
 protected:
     std::unique_ptr<TUserManagerModel> Manager()
     {
-        auto model = std::make_unique<TUserManagerModel>(TUserManagerEnvironment{
-            .Users = *fUsers,
-            .Project = *fProject,
-            .Store = fStore,
-            .Prompt = fPrompt,
-            .Inspector = fInspector,
-            .RunAddUserType =
-                [this](TAddUserTypeModel &m) {
-                    m.Select(fAddRole);
-                    m.Ok();
-                    return true;
-                },
-            .RunUserProj =
-                [this](TUserProjModel &m) {
-                    m.SetSelected(fChosen);
-                    return true;
-                },
-            .Now = [this] { return fNow; }});
+        auto model = std::make_unique<TUserManagerModel>(TUserManagerEnvironment{.Users = *fUsers,
+                                                                                 .Project = *fProject,
+                                                                                 .Store = fStore,
+                                                                                 .Prompt = fPrompt,
+                                                                                 .Inspector = fInspector,
+                                                                                 .RunAddUserType =
+                                                                                     [this](TAddUserTypeModel &m) {
+                                                                                         m.Select(fAddRole);
+                                                                                         m.Ok();
+                                                                                         return true;
+                                                                                     },
+                                                                                 .RunUserProj =
+                                                                                     [this](TUserProjModel &m) {
+                                                                                         m.SetSelected(fChosen);
+                                                                                         return true;
+                                                                                     },
+                                                                                 .Now = [this] { return fNow; }});
         model->Shown();
         return model;
     }
@@ -51,10 +50,7 @@ protected:
             names << row.UserName;
         return names;
     }
-    int RowOf(const TUserManagerModel &aModel, const QString &aName)
-    {
-        return int(Names(aModel).indexOf(aName));
-    }
+    int RowOf(const TUserManagerModel &aModel, const QString &aName) { return int(Names(aModel).indexOf(aName)); }
 
     TRecordingInspector fInspector;
     int fAddRole = 0;
@@ -92,8 +88,9 @@ TEST_F(UserManagerTest, AddedUsersGetAOneTimePasswordShownOnceAndNeverLogged)
     EXPECT_EQ(Names(*model), QStringList{"admin"}); // Operators are not listed
     EXPECT_EQ(model->SelectedUser(), 0);            // the last visible item
     ASSERT_EQ(fPrompt.Informed.size(), 1);
-    const QRegularExpression box("^Temporary password for this user account is ([0-9a-f]{8}) and it will expire in "
-                                 "6Hrs.\r\nPlease change the password before it expires.$");
+    const QRegularExpression box(
+        "^Temporary password for this user account is ([0-9a-f]{8}) and it will expire in "
+        "6Hrs.\r\nPlease change the password before it expires.$");
     const auto match = box.match(fPrompt.Informed[0]);
     ASSERT_TRUE(match.hasMatch()) << fPrompt.Informed[0].toStdString();
     EXPECT_EQ(Activities(1), QStringList{"Added User: User 2"});
@@ -201,7 +198,8 @@ TEST_F(UserManagerTest, OnlyAnAdministratorChangesAccounts)
     model->DeleteUserClick();
     EXPECT_FALSE(model->ExitPassword());
     EXPECT_EQ(fUsers->NumUsers(), 3);
-    EXPECT_EQ(fPrompt.Errors, (QStringList{"Insufficient privilege", "Insufficient privilege", "Insufficient privilege"}));
+    EXPECT_EQ(fPrompt.Errors,
+              (QStringList{"Insufficient privilege", "Insufficient privilege", "Insufficient privilege"}));
 }
 
 TEST_F(UserManagerTest, ClosingDetachesTheListFromTheUsers)
@@ -220,8 +218,8 @@ TEST_F(UserManagerTest, TheListHearsTheUsersDocument)
 {
     auto model = Manager();
     QStringList heard;
-    const TDocSubscription other = fUsers->DocNotifier().Subscribe(
-        [&](const TDocChange &aChange) { heard << aChange.PropName; }, DocValue);
+    const TDocSubscription other =
+        fUsers->DocNotifier().Subscribe([&](const TDocChange &aChange) { heard << aChange.PropName; }, DocValue);
     TPropUser *first = fUsers->GetPropUser(0);
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->OnUpdate);

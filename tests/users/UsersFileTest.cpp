@@ -298,8 +298,8 @@ TEST_F(UsersTest, IdsAndNextIdPastTheBoundAreACorruptedFileAndAddUserNeverWraps)
         const char *Value;
         bool OnUser;
     } refused[] = {
-        {"NextID", "2147483647", false}, {"NextID", "1000000000", false},        {"NextID", "-1", false},
-        {"NextID", "99999999999999999999", false}, {"id", "2147483647", true}, {"id", "1000000000", true},
+        {"NextID", "2147483647", false},           {"NextID", "1000000000", false}, {"NextID", "-1", false},
+        {"NextID", "99999999999999999999", false}, {"id", "2147483647", true},      {"id", "1000000000", true},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(std::string(c.Attribute) + "=" + c.Value);

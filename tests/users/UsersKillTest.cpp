@@ -44,7 +44,8 @@ TEST_F(UsersTest, AKilledSaveLeavesTheOldOrTheNewFile)
     for (int at = 1; at <= full.Stops; ++at) {
         // The hidden leftovers of a killed write go too: every child draws the same temporary names
         // from the random state it was forked with, and each name already taken costs it a system call.
-        for (const QString &name : QDir(fDir.path()).entryList({"Users.XML*", ".Users.XML~*"}, QDir::Files | QDir::Hidden))
+        for (const QString &name :
+             QDir(fDir.path()).entryList({"Users.XML*", ".Users.XML~*"}, QDir::Files | QDir::Hidden))
             ASSERT_TRUE(QFile::remove(fDir.filePath(name)));
         WriteWholeFile(fFile, oldBytes);
         const TTracedRun run = RunTraced(change, at);

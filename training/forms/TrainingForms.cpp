@@ -116,8 +116,8 @@ QPainterPath HandShape()
 // ---- TFormRecordMacro ----
 
 TFormRecordMacro::TFormRecordMacro(TRecordMacroModel &aModel, QWidget *aParent)
-    : QWidget(aParent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(aParent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
+                           | Qt::MSWindowsFixedSizeDialogHint),
       fModel(aModel)
 {
     setObjectName(QStringLiteral("FormRecordMacro"));
@@ -152,7 +152,8 @@ TFormRecordMacro::TFormRecordMacro(TRecordMacroModel &aModel, QWidget *aParent)
     edIntParam->setGeometry(178, 28, 90, 24);
     edIntParam->setProperty("Tag", 0);
     edIntParam->installEventFilter(this);
-    connect(edIntParam, &QLineEdit::textEdited, this, [this](const QString &aText) { fModel.IntParamChanged(aText); });
+    connect(edIntParam, &QLineEdit::textEdited, this,
+            [this](const QString &aText) { fModel.IntParamChanged(aText); });
     rgBlink = RadioGroup(this, QStringLiteral("rgBlink"), QRect(178, 58, 178, 50), QELT_TR_NOOP("Blink"),
                          QELT_TR_NOOP("Steady"), fBlink);
     connect(fBlink, &QButtonGroup::idClicked, this, [this](int aId) { fModel.BlinkClicked(aId); });
@@ -160,13 +161,14 @@ TFormRecordMacro::TFormRecordMacro(TRecordMacroModel &aModel, QWidget *aParent)
                         QELT_TR_NOOP("Asynchronous"), fWait);
     connect(fWait, &QButtonGroup::idClicked, this, [this](int aId) { fModel.WaitClicked(aId); });
 
-    QPushButton *add = Button(this, QStringLiteral("btnAddCommand"), Tr(QELT_TR_NOOP("&Add Command")),
-                              QRect(178, 180, 178, 28));
+    QPushButton *add =
+        Button(this, QStringLiteral("btnAddCommand"), Tr(QELT_TR_NOOP("&Add Command")), QRect(178, 180, 178, 28));
     connect(add, &QPushButton::clicked, this, [this] { fModel.AddCommandClicked(); });
     QPushButton *remove = Button(this, QStringLiteral("btnDeleteCommand"), Tr(QELT_TR_NOOP("&Delete Command")),
                                  QRect(178, 212, 178, 28));
     connect(remove, &QPushButton::clicked, this, [this] { fModel.DeleteCommandClicked(); });
-    QPushButton *exit = Button(this, QStringLiteral("btnExit"), Tr(QELT_TR_NOOP("E&xit")), QRect(178, 276, 178, 28));
+    QPushButton *exit =
+        Button(this, QStringLiteral("btnExit"), Tr(QELT_TR_NOOP("E&xit")), QRect(178, 276, 178, 28));
     connect(exit, &QPushButton::clicked, this, [this] { fModel.Exit(); });
 
     auto *bar = new QWidget(this);
@@ -501,8 +503,8 @@ QString TFormMacroCommand::Command() const
 // ---- TFormPointer ----
 
 TFormPointer::TFormPointer(QWidget *aParent)
-    : QWidget(aParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowTransparentForInput)
+    : QWidget(aParent,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput)
 {
     setObjectName(QStringLiteral("FormPointer"));
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -35,7 +35,8 @@ protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
-    QToolButton *SpeedButton(const QString &aName, const QString &aHint, int aIcon, void (*aAction)(TRecordMacroModel &));
+    QToolButton *SpeedButton(const QString &aName, const QString &aHint, int aIcon,
+                             void (*aAction)(TRecordMacroModel &));
 
     TRecordMacroModel &fModel;
     bool fRendering = false;

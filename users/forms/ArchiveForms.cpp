@@ -191,7 +191,8 @@ TFormImport::TFormImport(TImportModel &aModel, QWidget *aParent) : QDialog(aPare
     layout->addLayout(ButtonRow(ok, cancel));
     resize(460, 200);
 
-    connect(edImportFile, &QLineEdit::textEdited, this, [this](const QString &aText) { fModel.SetImportFile(aText); });
+    connect(edImportFile, &QLineEdit::textEdited, this,
+            [this](const QString &aText) { fModel.SetImportFile(aText); });
     connect(browse, &QToolButton::clicked, this, [this] { Browse(); });
     connect(ok, &QPushButton::clicked, this, [this] { End(this, fModel.OkClick()); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -93,8 +93,8 @@ void TFormPanel::Refresh()
             ok->setDefault(true);
     lblPanelName->setVisible(fModel.NameVisible());
     EditPanelName->setVisible(fModel.NameVisible());
-    if (lvPanel->topLevelItemCount() != fModel.Entries().size() ||
-        (lvPanel->topLevelItemCount() > 0 && lvPanel->topLevelItem(0)->text(0) != fModel.Entries().first())) {
+    if (lvPanel->topLevelItemCount() != fModel.Entries().size()
+        || (lvPanel->topLevelItemCount() > 0 && lvPanel->topLevelItem(0)->text(0) != fModel.Entries().first())) {
         lvPanel->clear();
         for (const QString &entry : fModel.Entries())
             new QTreeWidgetItem(lvPanel, {entry});

@@ -58,7 +58,8 @@ TFormProject::TFormProject(TProjectManagerModel &aModel, const THelpAddress &aHe
     MemoProjChanges->setGeometry(8, 232, 428, 100);
     lblUser = NewLabel(this, "lblUser", ProjectText(UserLabel), 8, 350);
     lvUser = NewList(this, "lvUser",
-                     {ProjectText(UserName), ProjectText(FirstName), ProjectText(LastName), ProjectText(UserType)}, true);
+                     {ProjectText(UserName), ProjectText(FirstName), ProjectText(LastName), ProjectText(UserType)},
+                     true);
     lvUser->setGeometry(8, 368, 428, 130);
     lblUser->setBuddy(lvUser);
     for (int b = 0; b < TProjectManagerModel::bnCount; ++b) {
@@ -74,7 +75,8 @@ TFormProject::TFormProject(TProjectManagerModel &aModel, const THelpAddress &aHe
     helpLayout->setContentsMargins(0, 0, 0, 0);
     auto *helpCaption = new QLabel(ProjectText(ProjectMsg::Help), help);
     helpCaption->setObjectName(QStringLiteral("lblHelp"));
-    helpCaption->setStyleSheet(QStringLiteral("background: #003366; color: white; font-weight: bold; padding: 3px;"));
+    helpCaption->setStyleSheet(
+        QStringLiteral("background: #003366; color: white; font-weight: bold; padding: 3px;"));
     wbHelp = new TFormWebHelp(aHelp, help);
     wbHelp->setObjectName(QStringLiteral("wbHelp"));
     helpLayout->addWidget(helpCaption);

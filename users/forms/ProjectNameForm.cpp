@@ -35,8 +35,8 @@ TFormProjectName::TFormProjectName(TProjectNameModel &aModel, QWidget *aParent) 
     EditProjectName->setMaxLength(TProjectNameModel::MaxLength);
     EditProjectName->setMinimumWidth(220);
     BindNameEdit(
-        EditProjectName, [this](const QString &t) { fModel.Type(t); }, [this](const QString &t) { return fModel.Paste(t); },
-        [this] { return fModel.Text(); });
+        EditProjectName, [this](const QString &t) { fModel.Type(t); },
+        [this](const QString &t) { return fModel.Paste(t); }, [this] { return fModel.Text(); });
     auto *ok = new QPushButton(ProjectMsg::ProjectText(ProjectMsg::Ok));
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);

@@ -75,7 +75,8 @@ QListWidget *RoleList(QWidget *aParent)
     return list;
 }
 
-QTreeWidget *ReportList(QWidget *aParent, const char *aName, const QStringList &aColumns, const QList<int> &aWidths)
+QTreeWidget *ReportList(QWidget *aParent, const char *aName, const QStringList &aColumns,
+                        const QList<int> &aWidths)
 {
     auto *list = new QTreeWidget(aParent);
     list->setObjectName(QString::fromLatin1(aName));
@@ -127,8 +128,8 @@ TFormUserMgr::TFormUserMgr(TUserManagerModel &aModel, QWidget *aInspector, QWidg
 {
     setObjectName(QStringLiteral("FormUserMgr"));
     setWindowTitle(TUserManagerModel::Caption());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     auto *left = new QWidget(splitter);
     lvUserType = RoleList(left);
@@ -136,10 +137,11 @@ TFormUserMgr::TFormUserMgr(TUserManagerModel &aModel, QWidget *aInspector, QWidg
     lvUserType->setDragEnabled(true);
     auto *addUser = Button(left, "BitBtnAddUser", AddUserEntry);
     auto *deleteUser = Button(left, "BitBtnDeleteUser", DeleteUserEntry);
-    lvUsers = ReportList(left, "lvUsers",
-                         {ProjectText(ProjectMsg::UserName), ProjectText(ProjectMsg::FirstName),
-                          ProjectText(ProjectMsg::LastName)},
-                         {TUserManagerModel::UserNameWidth, TUserManagerModel::NameWidth, TUserManagerModel::NameWidth});
+    lvUsers =
+        ReportList(left, "lvUsers",
+                   {ProjectText(ProjectMsg::UserName), ProjectText(ProjectMsg::FirstName),
+                    ProjectText(ProjectMsg::LastName)},
+                   {TUserManagerModel::UserNameWidth, TUserManagerModel::NameWidth, TUserManagerModel::NameWidth});
     lvUsers->setAcceptDrops(true);
     lvUsers->viewport()->setAcceptDrops(true);
     lvUsers->viewport()->installEventFilter(this);
@@ -224,7 +226,8 @@ void TFormUserMgr::BuildMenus()
     QMenu *add = users->addMenu(ProjectText(AddUserEntry));
     add->setObjectName(QStringLiteral("mnuAddUser"));
     for (int role = 0; role < UserRoleCount; ++role) {
-        QAction *entry = add->addAction(ProjectText(MenuRoles[role]), this, [this, role] { fModel.AddUserOfRole(role); });
+        QAction *entry =
+            add->addAction(ProjectText(MenuRoles[role]), this, [this, role] { fModel.AddUserOfRole(role); });
         entry->setObjectName(QStringLiteral("mnuAdd%1").arg(role));
     }
     users->addAction(ProjectText(DeleteUserEntry), this, [this] { fModel.DeleteUserClick(); })
@@ -232,7 +235,8 @@ void TFormUserMgr::BuildMenus()
     QMenu *view = bar->addMenu(ProjectText(ViewMenu));
     view->setObjectName(QStringLiteral("mnuView"));
     for (int role = 0; role < UserRoleCount; ++role) {
-        QAction *tick = view->addAction(ProjectText(MenuRoles[role]), this, [this, role] { fModel.ToggleRole(role); });
+        QAction *tick =
+            view->addAction(ProjectText(MenuRoles[role]), this, [this, role] { fModel.ToggleRole(role); });
         tick->setObjectName(QStringLiteral("mnuView%1").arg(role));
         tick->setCheckable(true);
         fRoleTicks << tick;
@@ -296,8 +300,8 @@ void TFormUserMgr::Refresh()
 
 bool TFormUserMgr::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
-    if (aWatched == lvUsers && aEvent->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Delete) {
+    if (aWatched == lvUsers && aEvent->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Delete) {
         fModel.DeleteUserClick();
         return true;
     }

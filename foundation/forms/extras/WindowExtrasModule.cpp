@@ -58,7 +58,8 @@ public:
     void SetXRange(double aLow, double aHigh) override
     {
         if (auto *dates = qobject_cast<QDateTimeAxis *>(fAxisX))
-            dates->setRange(QDateTime::fromMSecsSinceEpoch(qint64(aLow)), QDateTime::fromMSecsSinceEpoch(qint64(aHigh)));
+            dates->setRange(QDateTime::fromMSecsSinceEpoch(qint64(aLow)),
+                            QDateTime::fromMSecsSinceEpoch(qint64(aHigh)));
         else
             fAxisX->setRange(aLow, aHigh);
     }
@@ -248,10 +249,11 @@ public:
             fPlayer = std::make_unique<QMediaPlayer>();
             fOutput = std::make_unique<QAudioOutput>();
             fPlayer->setAudioOutput(fOutput.get());
-            QObject::connect(fPlayer.get(), &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus s) {
-                if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
-                    fDone.Finish();
-            });
+            QObject::connect(fPlayer.get(), &QMediaPlayer::mediaStatusChanged,
+                             [this](QMediaPlayer::MediaStatus s) {
+                                 if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
+                                     fDone.Finish();
+                             });
             QObject::connect(fPlayer.get(), &QMediaPlayer::errorOccurred, [this] { fDone.Finish(); });
         }
         fPlayer->setSource(QUrl::fromLocalFile(aFile));
@@ -320,14 +322,14 @@ public:
         return view;
     }
 
-    IExtraPrintPreview *NewPrintPreview(const TPrintPaper &aPaper, TPaintPages aPaint, std::function<void()> aChanged,
-                                        QWidget *aParent) override
+    IExtraPrintPreview *NewPrintPreview(const TPrintPaper &aPaper, TPaintPages aPaint,
+                                        std::function<void()> aChanged, QWidget *aParent) override
     {
         return new TPrintPreview(aPaper, std::move(aPaint), std::move(aChanged), aParent);
     }
 
-    TPrintResult Print(const TPrintPaper &aPaper, const TPaintPages &aPaint, const std::function<int(QDialog &)> &aRun,
-                       QWidget *aParent) override
+    TPrintResult Print(const TPrintPaper &aPaper, const TPaintPages &aPaint,
+                       const std::function<int(QDialog &)> &aRun, QWidget *aParent) override
     {
         QPrinter printer(QPrinter::HighResolution);
         SetPaper(printer, aPaper);
