@@ -28,7 +28,7 @@ constexpr int kBusyTurnMs = 5;
 // Counts the events the program's thread handles (every object of the thread: timers, sockets,
 // posted calls, windows), the clock's own turns aside, and the line of a far end that is gone: a
 // pseudo-terminal whose far end closed (its device deleted) stays readable for ever, its hang-up,
-// with nothing to come.
+// with nothing to come. A wait's own look (support/WaitFor.h) is not the program's either.
 class TSettledClock::TEventCount final : public QObject
 {
 public:
@@ -42,9 +42,14 @@ public:
 protected:
     bool eventFilter(QObject *aReceiver, QEvent *aEvent) override
     {
-        if (aReceiver != fOwn && aReceiver != this && !OnAGoneLine(aReceiver, aEvent))
+        if (aReceiver != fOwn && aReceiver != this && !IsAWaitsLook(aReceiver) && !OnAGoneLine(aReceiver, aEvent))
             ++fCount;
         return QObject::eventFilter(aReceiver, aEvent);
+    }
+    static bool IsAWaitsLook(const QObject *aReceiver)
+    {
+        const std::vector<const QObject *> &looks = WaitLooks();
+        return std::find(looks.begin(), looks.end(), aReceiver) != looks.end();
     }
     static bool OnAGoneLine(QObject *aReceiver, QEvent *aEvent)
     {

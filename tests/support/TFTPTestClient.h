@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <cstdint>
@@ -16,14 +17,16 @@
 #include <vector>
 
 // Runs the event loop until Done() holds or TimeoutMs passed; false on time-out. No sleeping: it
-// waits for events.
+// blocks until an event comes, a tick of its own waking it to look at the deadline.
 inline bool TFTPWaitUntil(const std::function<bool()> &Done, int TimeoutMs = 10000)
 {
     const QDeadlineTimer deadline(TimeoutMs);
+    QTimer look;
+    look.start(5);
     while (!Done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

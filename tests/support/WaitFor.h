@@ -1,10 +1,13 @@
 #pragma once
-// Runs the event loop until a condition holds or a deadline passes; never sleeps.
+// Runs the event loop until a condition holds or a deadline passes; never sleeps, never spins.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 // The real-time guard of a wait for what comes by itself (a reply, a session's end, whatever runs on
 // a test's clock, which a loaded machine slows down): far above what any machine takes, at a load of
@@ -12,14 +15,55 @@
 // failed. (CTest ends a case after 300 s.)
 inline constexpr int kGuardMs = 120000;
 
-// True when Condition held before TimeoutMs passed.
+// How often a wait looks at its condition when no event comes (ms): a condition may follow what
+// another thread does (a simulated panel's requests), which wakes no event of this thread.
+inline constexpr int kLookMs = 5;
+
+namespace qelttest {
+
+// The timers that wake a wait to look: the settled clock does not count their events as the
+// program's (support/SettledClock.h), so a wait never keeps the program from seeming idle.
+inline std::vector<const QObject *> &WaitLooks()
+{
+    static std::vector<const QObject *> looks;
+    return looks;
+}
+
+// A wait's look timer while the wait lasts.
+class TWaitLook
+{
+public:
+    TWaitLook()
+    {
+        fTimer.setInterval(kLookMs);
+        fTimer.start();
+        WaitLooks().push_back(&fTimer);
+    }
+    ~TWaitLook() { std::erase(WaitLooks(), &fTimer); }
+    TWaitLook(const TWaitLook &) = delete;
+    TWaitLook &operator=(const TWaitLook &) = delete;
+
+private:
+    QTimer fTimer;
+};
+
+} // namespace qelttest
+
+// True when Condition held before TimeoutMs passed. Between looks the thread blocks until an event
+// comes (a timed processEvents would return at once and spin a core for the whole wait).
 [[nodiscard]] inline bool WaitFor(const std::function<bool()> &Condition, int TimeoutMs = kGuardMs)
 {
+    if (Condition())
+        return true;
     QDeadlineTimer deadline(TimeoutMs);
+    qelttest::TWaitLook look;
     while (!Condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        // Blocks until something comes, then handles all that is ready meanwhile (what a handler
+        // posts too), as a turn of the event loop does, before looking again.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kLookMs);
     }
     return true;
 }
