@@ -279,7 +279,9 @@ void FreeProject()
 // A file that cannot be opened has shown the store's message; the program then ends without a logon.
 void MakeUsers(const TStartupEnvironment &env)
 {
-    auto users = std::make_unique<TUsers>(*KAVFiles, UserPrompt(), TUsersOptions{.Now = env.Now});
+    auto users =
+        std::make_unique<TUsers>(*KAVFiles, UserPrompt(),
+                                 TUsersOptions{.Now = env.Now, .PasswordIterations = env.PasswordIterations});
     UpgradeUserFiles(*users, KAVFiles->ActivityFileName(), UserPrompt());
     if (!PropProject->OpenActivity(KAVFiles->ActivityFileName()))
         qWarning().noquote() << PropProject->LastError();

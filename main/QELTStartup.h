@@ -43,6 +43,7 @@
 // The session manager and the other objects the main window's start-up names join this list
 // where they are built, each after what it takes in.
 #include "foundation/StringResource.h"
+#include "users/PasswordHash.h"
 
 #include <QDateTime>
 #include <QString>
@@ -72,6 +73,9 @@ struct TStartupEnvironment
     // The clock of the user store (a temporary password's issue time, the password dates); empty:
     // the system's.
     std::function<QDateTime()> Now = {};
+    // PBKDF2 iterations of the passwords the user store hashes (a stored hash is checked by the count
+    // it carries); the system's by default.
+    int PasswordIterations = kDefaultPasswordIterations;
 
     // argv[0], the AppDataLocation folder, the user's settings store, DefaultQELTIniFileName, the
     // running executable and the system's language.

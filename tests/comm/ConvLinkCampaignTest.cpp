@@ -118,7 +118,7 @@ protected:
     void SetUp() override
     {
         ConvLinkFixture::SetUp();
-        fClock.RunAhead(); // every wait of a session is on the link's clock
+        fClock.RunAheadAtOnce(); // every wait of a session is on the link's clock
     }
 
     uint8_t TypeCodeOf(TPanelType m)

@@ -104,7 +104,7 @@ TEST_F(ConvLinkFaultTest, AStalledMachineSendsNothingTwice)
     constexpr int kSlowReply = kMinute - 10000;
     TConvLinkTimings timings = ConvTestTimings();
     timings.ReplyTimeOut = kMinute;
-    fClock.RunAhead();
+    fClock.RunAheadAtOnce();
     StartServer(sim::TTransport::Pty);
     TCommunication &link = MakeLink(true, timings);
     SamePasscodes();

@@ -107,7 +107,7 @@ class KAVChainRig : public ::testing::Test
 protected:
     void SetUp() override
     {
-        fClock.RunAhead(); // every wait of a session is on the session's clock
+        fClock.RunAheadAtOnce(); // every wait of a session is on the session's clock
         QString error;
         ASSERT_TRUE(fWorld.Valid(error)) << error.toStdString();
         ASSERT_TRUE(fDir.isValid());

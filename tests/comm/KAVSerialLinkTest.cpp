@@ -313,7 +313,7 @@ TEST_F(KAVSerialLinkTest, AStalledMachineSendsNothingTwice)
     // request leaving and the panel taking it.
     constexpr int kSlowReply = kMinute - 10000;
     fEnv.Timings.SerialReplyTimeOut = {kMinute, kMinute, kMinute};
-    fClock.RunAhead();
+    fClock.RunAheadAtOnce();
     auto &link = Open();
     Expect(link);
     fServer->Panel().AddFault({sim::TFaultKind::Delay, kSlowReply});

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         SessionFixture::SetUp();
-        fClock.RunAhead(); // every wait of a session is on the session's clock
+        fClock.RunAheadAtOnce(); // every wait of a session is on the session's clock
     }
 
     void Campaign(quint32 seed, int sessions)

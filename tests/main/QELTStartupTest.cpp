@@ -21,6 +21,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestFiles.h"
 #include "users/StoreTemp.h"
+#include "users/UserComponent.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,6 +116,10 @@ TEST_F(Startup, EveryGlobalIsMadeInOrderAndReleasedAtShutDown)
         EXPECT_TRUE(QFileInfo::exists(AppFolder + kInstallIdFileName));
         EXPECT_NE(BasePropertyList, nullptr);
         EXPECT_NE(DisplayMsg, nullptr);
+        // The user store hashes passwords with the system's count of iterations.
+        ASSERT_NE(Users, nullptr);
+        EXPECT_TRUE(Users->GetHashedValue(QStringLiteral("Fire#Alarm7"))
+                        .startsWith(QStringLiteral("pbkdf2$%1$").arg(kDefaultPasswordIterations)));
         ASSERT_NE(Status, nullptr);
         EXPECT_FALSE(Status->XMLStatus());
         ASSERT_NE(PropProject, nullptr);

@@ -503,7 +503,7 @@ TEST_F(ConvPanelsProgramTest, AWriteWaitsOutTheReplyTimeOutBeforeSendingAgain)
     ASSERT_NO_FATAL_FAILURE(OlderProject());
     ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", kPLM}));
     ASSERT_NO_FATAL_FAILURE(ChoosePort(2, true));
-    Clock().RunAhead();
+    Clock().RunAheadAtOnce();
     Menu({"Communication", "Write to Panel"});
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite(kPLM));
     EXPECT_EQ(CommLog().count("Retransmitting . . ."), 1) << CommLog().toStdString();

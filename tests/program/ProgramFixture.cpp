@@ -43,6 +43,9 @@ namespace qeltprogram {
 
 namespace {
 
+// PBKDF2 iterations of the passwords a case's runs hash (the system's count is 200,000).
+constexpr int kCasePasswordIterations = 1000;
+
 // A caption as the user reads it: no accelerator marks, no trailing dots.
 QString Plain(QString aCaption)
 {
@@ -142,6 +145,11 @@ void ProgramTest::SetUp()
         env.Language.ProgramFile = env.ProgramFile;
         env.Language.CurrentDir = fFolder;
         env.Prompt = fPrompt.get();
+        // Every case logs on, most of them more than once: the passwords are hashed with fewer
+        // iterations than the system's (the count is stored with each hash, which the logon checks
+        // by it), so that a case spends its time on what it tries. The count the program uses
+        // itself is proven by the user store's own tests.
+        env.PasswordIterations = kCasePasswordIterations;
         return env;
     }));
     fEnv->LockFolder = fFolder;

@@ -88,7 +88,7 @@ TEST_P(ReplyTimeOutProgramTest, TheFirstRequestIsSentAgainExactlyOneTimeOutAfter
     ASSERT_NE(sheet, nullptr);
     qelttest::TFormDriver page(*sheet);
 
-    Clock().RunAhead();
+    Clock().RunAheadAtOnce();
     page.Click("btnConnect");
     ASSERT_TRUE(WaitUntil([&] { return Manager().SMConnectionStatus() == ctConnected; }))
         << LogText().toStdString();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -22,6 +23,12 @@ namespace {
 constexpr int kTurnMs = 1;
 // The most a turn the program worked through moves the clock (ms).
 constexpr int kBusyTurnMs = 5;
+// How long the program must have had nothing to do, on the machine's clock, before the clock runs
+// ahead to what falls due next (ms): longer than the short timers of its windows, which run on the
+// machine's clock (the status window gathers its lines for 50 ms, the progress window starts its
+// work after 10 ms), so that what they do comes first, as it does at the pace of real time.
+constexpr int kIdleMs = 60;
+
 
 } // namespace
 
@@ -71,8 +78,10 @@ private:
     quint64 fCount = 0;
 };
 
-TSettledClock::TSettledClock() : fTick(std::make_unique<QTimer>())
+TSettledClock::TSettledClock() : fTick(std::make_unique<QTimer>()), fIdleMs(kIdleMs)
 {
+    // On a real screen the window manager works in another process, unseen: keep the pace there.
+    fRunAhead = QGuiApplication::platformName() == QLatin1String("offscreen");
     fReal.start();
     fRealSeen = 0;
     fEvents = std::make_unique<TEventCount>(fTick.get());
@@ -125,7 +134,10 @@ bool TSettledClock::Settle(int aGuardMs)
 bool TSettledClock::Pass(qint64 aMs, int aGuardMs)
 {
     const qint64 until = Now() + aMs;
-    return WaitFor([this, until] { return Now() >= until; }, aGuardMs);
+    fPassing.push_back(until);
+    const bool passed = WaitFor([this, until] { return Now() >= until; }, aGuardMs);
+    fPassing.erase(std::find(fPassing.begin(), fPassing.end(), until));
+    return passed;
 }
 
 sim::TPanelServer *TSettledClock::EarliestPanelDelay(std::optional<qint64> &aDue) const
@@ -145,9 +157,14 @@ void TSettledClock::Turn()
         return;
     fTurning = true;
     const quint64 events = fEvents->Count();
-    fQuietTurns = events == fSeen ? fQuietTurns + 1 : 0;
-    fSeen = events;
     const qint64 real = fReal.elapsed();
+    if (events == fSeen) {
+        ++fQuietTurns;
+    } else {
+        fQuietTurns = 0;
+        fRealEvent = real;
+    }
+    fSeen = events;
     const qint64 passed = real - std::exchange(fRealSeen, real);
 
     // The clock moves by the real time that passed while the program waited (no event since the
@@ -166,16 +183,34 @@ void TSettledClock::Turn()
                          + (taking                     ? 0
                             : fQuietTurns > 0 || panel ? passed
                                                        : std::min<qint64>(passed, kBusyTurnMs));
-    // Running ahead, a single-shot timer or a panel's delay runs without waiting for its time (the
-    // polls of a repeating timer keep the pace of real time).
-    const bool ahead = fRunAhead && (panel || fClock.NextIsSingleShot());
-    bool fire = due && (*due <= until || ahead) && fQuietTurns >= 2 && !taking && PanelsQuiet();
+    const bool settled = fQuietTurns >= 2 && !taking && PanelsQuiet();
+    // A wait must have looked at what has settled before the clock runs ahead past it.
+    const TWaitCounts &waits = WaitCounts();
+    if (!settled)
+        fSettledAtLook.reset();
+    else if (!fSettledAtLook)
+        fSettledAtLook = waits.Looks;
+    const bool looked = settled && (waits.Running == 0 || waits.Looks > *fSettledAtLook);
+    // Running ahead: a panel's delay runs as soon as all has settled (a panel's own time runs while
+    // the program works anyway); once the program has had nothing to do for a while, a single-shot
+    // timer runs without waiting for its time, and inside Pass() a repeating timer due before the
+    // time passed too; with nothing due before that time, the clock moves to it.
+    const bool idle = fRunAhead && looked && real - fRealEvent >= fIdleMs;
+    const bool passing = !fPassing.empty();
+    const qint64 horizon = passing ? *std::max_element(fPassing.begin(), fPassing.end()) : 0;
+    const bool ahead = due
+                       && ((fRunAhead && looked && panel)
+                           || (idle && (fClock.NextIsSingleShot() || (passing && *due <= horizon))));
+    bool fire = due && (*due <= until || ahead) && settled;
     // Looking at the panels waits for their threads: a panel may have taken what came meanwhile
     // and set a delay due first. Quiet now, it sets none until the program sends again, so the
     // clock looks once more and runs that first, from the next turn.
     if (fire && EarliestPanelDelay(due))
         fire = false;
-    fClock.MoveTo(fire ? *due : due ? std::min(*due, until) : until);
+    qint64 to = fire ? *due : due ? std::min(*due, until) : until;
+    if (!fire && idle && passing && (!due || *due > horizon))
+        to = std::max(to, horizon);
+    fClock.MoveTo(to);
     Publish();
     fTurning = false;
     if (!fire)
@@ -189,6 +224,8 @@ void TSettledClock::Turn()
     Publish();
     fSeen = fEvents->Count();
     fQuietTurns = 0;
+    fRealEvent = fReal.elapsed();
+    fSettledAtLook.reset();
 }
 
 } // namespace qelttest

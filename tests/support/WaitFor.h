@@ -29,6 +29,21 @@ inline std::vector<const QObject *> &WaitLooks()
     return looks;
 }
 
+// How many times a wait has looked at its condition, and how many waits run: the settled clock
+// runs ahead past a moment where all has settled only once a wait has looked at it, so that a state
+// that lasts until something falls due (a panel's reply on its way) is seen however fast the clock
+// runs.
+struct TWaitCounts
+{
+    quint64 Looks = 0;
+    int Running = 0;
+};
+inline TWaitCounts &WaitCounts()
+{
+    static TWaitCounts counts;
+    return counts;
+}
+
 // A wait's look timer while the wait lasts.
 class TWaitLook
 {
@@ -38,8 +53,13 @@ public:
         fTimer.setInterval(kLookMs);
         fTimer.start();
         WaitLooks().push_back(&fTimer);
+        ++WaitCounts().Running;
     }
-    ~TWaitLook() { std::erase(WaitLooks(), &fTimer); }
+    ~TWaitLook()
+    {
+        std::erase(WaitLooks(), &fTimer);
+        --WaitCounts().Running;
+    }
     TWaitLook(const TWaitLook &) = delete;
     TWaitLook &operator=(const TWaitLook &) = delete;
 
@@ -57,7 +77,11 @@ private:
         return true;
     QDeadlineTimer deadline(TimeoutMs);
     qelttest::TWaitLook look;
-    while (!Condition()) {
+    for (;;) {
+        const bool held = Condition();
+        ++qelttest::WaitCounts().Looks;
+        if (held)
+            break;
         if (deadline.hasExpired())
             return false;
         // Blocks until something comes, then handles all that is ready meanwhile (what a handler
