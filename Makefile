@@ -38,8 +38,9 @@ bench: build
 	@bash scripts/install-deps xvfb dbus-daemon
 	$(BUILD)/bench/qelt_bench $(if $(BENCH),--benchmark_filter='$(BENCH)')
 
+# The benchmarks are not built here: they run by hand, from the plain build.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQELT_SANITIZE=ON $(WERROR_FLAG)
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQELT_SANITIZE=ON -DQELT_BENCH=OFF $(WERROR_FLAG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
