@@ -11,7 +11,7 @@ CMAKE_GEN  := -G Ninja
 WERROR     ?=
 WERROR_FLAG := $(if $(WERROR),-DQELT_WERROR=$(WERROR))
 
-.PHONY: all deps configure build run test bench test-asan fuzz soak screenshot screenshots clean
+.PHONY: all deps configure build run test bench build-asan test-asan fuzz soak screenshot screenshots clean
 
 all: build
 
@@ -39,9 +39,11 @@ bench: build
 	$(BUILD)/bench/qelt_bench $(if $(BENCH),--benchmark_filter='$(BENCH)')
 
 # The benchmarks are not built here: they run by hand, from the plain build.
-test-asan: deps
+build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQELT_SANITIZE=ON -DQELT_BENCH=OFF $(WERROR_FLAG)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: build-asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The long fault campaigns of the conventional link and of the addressable session's request chains
