@@ -35,7 +35,11 @@ if(CCACHE_PROGRAM)
   set(QELT_CCACHE_LAUNCHER "${CMAKE_COMMAND}" -E env ${_qelt_ccache_env} "${CCACHE_PROGRAM}")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QELT_CCACHE_LAUNCHER})
   set(CMAKE_C_COMPILER_LAUNCHER ${QELT_CCACHE_LAUNCHER})
-  add_compile_options("-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
+  # The checkout's path, in debug information and in __FILE__ alike, written as ".": what a build
+  # in another clone or worktree compiles is then the same, so it hits what that one stored (the
+  # files of a unity build's unit are included by their absolute paths, and a test's assertions
+  # name their file).
+  add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.")
   if(QELT_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-fpch-preprocess)
   endif()
