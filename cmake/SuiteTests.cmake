@@ -18,9 +18,12 @@ if(NOT EXISTS "${QELT_LISTED_FILE}" OR "${QELT_LISTED_PROGRAM}" IS_NEWER_THAN "$
   get_filename_component(_dir "${QELT_LISTED_PROGRAM}" DIRECTORY)
   # The tests' environment for the listing too, put back after it (CTest's own runs on).
   set(_saved "")
+  # A setting's value may hold '=' itself (LSAN_OPTIONS=suppressions=...): the name ends at the
+  # first one. (REGEX REPLACE with "^" would strip every leading "name=" in turn.)
   foreach(_setting IN LISTS QELT_LISTED_ENVIRONMENT)
-    string(REGEX MATCH "^[^=]+" _name "${_setting}")
-    string(REGEX REPLACE "^[^=]+=" "" _value "${_setting}")
+    string(REGEX MATCH "^([^=]+)=(.*)$" _matched "${_setting}")
+    set(_name "${CMAKE_MATCH_1}")
+    set(_value "${CMAKE_MATCH_2}")
     list(APPEND _saved "${_name}=$ENV{${_name}}")
     set(ENV{${_name}} "${_value}")
   endforeach()
@@ -36,9 +39,8 @@ if(NOT EXISTS "${QELT_LISTED_FILE}" OR "${QELT_LISTED_PROGRAM}" IS_NEWER_THAN "$
     ERROR_VARIABLE _said
     RESULT_VARIABLE _result)
   foreach(_setting IN LISTS _saved)
-    string(REGEX MATCH "^[^=]+" _name "${_setting}")
-    string(REGEX REPLACE "^[^=]+=" "" _value "${_setting}")
-    set(ENV{${_name}} "${_value}")
+    string(REGEX MATCH "^([^=]+)=(.*)$" _matched "${_setting}")
+    set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
   endforeach()
   if(NOT _result EQUAL 0)
     message(FATAL_ERROR "${QELT_LISTED_PROGRAM} --gtest_list_tests failed (${_result}):\n${_listed}${_said}")
