@@ -2,7 +2,7 @@
 // case runs its timers on a test's clock): a silent panel's first retransmission comes no earlier
 // than the reply time-out configured for the case after the request went out, measured on a
 // monotonic clock (a loaded machine can only make it later), and in the least late of several
-// tries within a small margin after it (support/RealLateness.h).
+// tries within a small margin after it (support/RealLateness.h). They take real time: the time-outs'.
 #include "ConvLinkFixture.h"
 #include "LinkFixture.h"
 #include "support/RealLateness.h"

@@ -3,7 +3,7 @@
 // time-out keeps its interval. A length is proven by a lower bound on a monotonic clock (a loaded
 // machine only makes a timer later, never earlier), and by an upper one that no load breaks: the
 // least late of several tries fires within a small margin after the interval
-// (support/RealLateness.h). Every wait's upper end is a guard far above any machine's time.
+// (support/RealLateness.h). They take the real time of their intervals. Every wait's upper end is a guard far above any machine's time.
 #include "comm/IntervalTimer.h"
 #include "comm/OneShotTimer.h"
 #include "support/RealLateness.h"

@@ -382,7 +382,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, SessionEndsTest,
 
 // The machine is too busy to run the panel's side for three reply time-outs in the middle of a write
 // (as a loaded machine, or one under a sanitizer, may be): the replies come when it goes on, and the
-// write completes without a retry, each block sent once.
+// write completes without a retry, each block sent once. It takes real time: the panel's thread really
+// stops for the three time-outs, which no test clock can pass over.
 using StalledMachineTest = SessionFixture;
 
 TEST_F(StalledMachineTest, AWriteCompletesWithoutRetries)

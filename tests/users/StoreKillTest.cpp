@@ -9,7 +9,8 @@
 // Operator who logs on first is offered, and what every role is), and of the projects it changes
 // nothing but what it puts back as it stood. After the clean-up of the first logon of a role that may
 // change the projects the data folder is exactly as before the change or exactly as after it: no
-// partial result, no leftover.
+// partial result, no leftover. They take real time: real processes, killed at real system calls, on a
+// real disk.
 //
 // QELT_STORE_KILL_TRIALS (8 per change here, 100 in `make soak`) and QELT_STORE_KILL_FILE_BYTES (the
 // size of each of the 12 panel files: 64 KiB here, 1 MiB in `make soak`) size the random trials;
