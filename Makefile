@@ -4,9 +4,12 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
-# Tests run two to a core: many wait much of their time (a file's sync to disk, the on-screen cases'
-# real time, a real timer), and at one to a core the cores stood idle a quarter of the tests' time.
-TEST_JOBS  ?= $(shell echo $$(( 2 * $(JOBS) )))
+# The tests run two to a core: many wait much of their time (a file's sync to disk, the on-screen
+# cases' real time, a real timer), and at one to a core the cores stood idle a quarter of the tests'
+# time. Under the sanitizers they run one to a core: there the cores were busy nine tenths of the time,
+# and two to a core took longer.
+TEST_JOBS      ?= $(shell echo $$(( 2 * $(JOBS) )))
+ASAN_TEST_JOBS ?= $(JOBS)
 CMAKE_GEN  := -G Ninja
 # WERROR=ON (or OFF) sets QELT_WERROR, a compiler warning failing the build, in every build folder it
 # configures; .ci/run sets it on. Unset: the build folder keeps what it has (at first: on where the
@@ -47,7 +50,7 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test-asan: build-asan
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(ASAN_TEST_JOBS)
 
 # The long fault campaigns of the conventional link and of the addressable session's request chains
 # (1000 sessions each; `make test` runs 200). The conventional campaign runs a seed from the clock
