@@ -224,9 +224,11 @@ void TKAVSessionManager::DispatchKAVMessage(int Msg)
     case WM_KAV_DISCONNECT: fEnv.Host->DisconnectFromPanel([this] { OnCDDisconnectFromPanelReady(); }); break;
     case WM_KAV_DISCONNECT_AFTER_READ:
         // The read's own disconnect. When the session it ran in has ended meanwhile (a Disconnect, a
-        // session error's, the loop map's, the idle toggle), or a new one has begun, no terminate of
-        // its own will come: it is told here.
-        if (fReadEnd && (fReadEnd->Session != fSessionNumber || fSMConnectionStatus != ctConnected)) {
+        // session error's, the loop map's, the idle toggle), no terminate of its own will come: it is
+        // told here. One told already (before a new session began) ends nothing more.
+        if (!fEnd.ReadEnd)
+            break;
+        if (fSMConnectionStatus != ctConnected) {
             FinishReadEnd();
             break;
         }
@@ -388,7 +390,7 @@ void TKAVSessionManager::Begin(TKAVOperation Op, TNotifyEvent ExecuteEvent, std:
     // From here the operation is under way until its chain's end, or until the session ends under it
     // (also while it waits for its connection). Its start step runs only for this run, and only while
     // it is under way: never once it has been told ended.
-    fStoppedByUser = false;
+    fEnd.ByUser = false;
     fBlockAcknowledged.clear();
     fBlockSent.clear();
     fBlockHeld.clear();
@@ -468,7 +470,7 @@ void TKAVSessionManager::AbandonConnection()
 {
     if (fSMConnectionStatus != ctTryingToConnect)
         return;
-    fStoppedByUser = true;
+    fEnd.ByUser = true;
     fOnConnectedToPanelReady = nullptr;
     if (fLink) {
         // Nothing of the attempt may go on: neither the port's connection nor a reply.
@@ -484,20 +486,23 @@ void TKAVSessionManager::AbandonConnection()
 
 void TKAVSessionManager::HoldSession()
 {
+    fCancelAsked = true;
     if (fLink)
         fLink->HoldRequests();
 }
 
 void TKAVSessionManager::ResumeSession()
 {
-    if (!fLink || !fLink->Holding())
-        return;
-    // An operation whose chain ended while the question stood ends its session now, as it would have.
+    // An operation whose chain ended while the question stood goes on to its end now, as it would
+    // have (the session it opened closed), once the request held has gone.
     struct TAfter
     {
         TKAVSessionManager &Owner;
-        ~TAfter() { Owner.RunDeferredClose(false); }
+        ~TAfter() { Owner.RunHeldEnd(false, false); }
     } after{*this};
+    fCancelAsked = false;
+    if (!fLink || !fLink->Holding())
+        return;
     // The request held goes out now, and with it the lines that name it.
     const bool held = fLink->RequestHeld();
     // The lines kept back name the request held: told only when one is really sent.
@@ -511,11 +516,13 @@ void TKAVSessionManager::ResumeSession()
 
 void TKAVSessionManager::CancelSession()
 {
-    fStoppedByUser = true;
-    // An operation whose chain reached its end while the question stood: its own end of the session
-    // is the one Yes asks for, and it is told as it ended.
-    if (fDeferredClose) {
-        RunDeferredClose(false);
+    fCancelAsked = false;
+    fEnd.ByUser = true;
+    // An operation whose chain reached its end while the question stood: Yes ends the session, in one
+    // it opened or one opened by Connect, and it is told as it ended.
+    if (fEnd.ForAnswer) {
+        DropHeldRequest();
+        RunHeldEnd(true, false);
         return;
     }
     // The Ready goes, so that the disconnect's final step tells the operation stopped; but not the

@@ -671,6 +671,88 @@ INSTANTIATE_TEST_SUITE_P(Answers, EndUnderTheCancelQuestionTest, ::testing::Bool
                              return std::string(aInfo.param ? "Yes" : "No");
                          });
 
+// The status window's own Cancel question ("Are you sure that you want to disconnect?") stands until
+// the user answers it, whatever ends under it, in a session the operation opened or one opened by
+// Connect: the operation whose last reply comes meanwhile is not told (no Ready, no closing line), the
+// question is not withdrawn, and nothing goes to the panel (no terminate, no status poll). After the
+// answer the operation is told once, as it ended (complete), and the answer acts: Yes ends the
+// session, No keeps one opened by Connect and lets one the operation opened close as it would have.
+struct TQuestionRow
+{
+    const char *Name;
+    TOp Op;
+    bool Connected; // the session opened by Connect before the operation (else by the operation)
+    bool Yes;
+};
+
+void PrintTo(const TQuestionRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class EndUnderTheAskedQuestionTest : public OneOperationFixture, public ::testing::WithParamInterface<TQuestionRow>
+{};
+
+TEST_P(EndUnderTheAskedQuestionTest, StandsUntilAnsweredAndTheAnswerActs)
+{
+    const TQuestionRow &row = GetParam();
+    fHost.Expected.RefreshRates = {1, 1, 1}; // the status poll every second
+    ASSERT_NO_FATAL_FAILURE(Panel(row.Connected));
+    for (int i = 1; i <= 12; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, fServer->Panel().RequestCount() + i});
+    if (!row.Connected)
+        fPrompt.Answers = {TPromptAnswer::paYes}; // connect for it
+    ASSERT_TRUE(Ask(row.Op));
+    // Its last request on its way: Cancel, and the question stands.
+    ASSERT_TRUE(WaitFor([&] { return Starts[row.Op] == 1 && Left[row.Op] == 1; })) << LogText().toStdString();
+    fPrompt.HoldQuestions = true;
+    fLog.btbnMultiClickCancel();
+    ASSERT_EQ(fPrompt.OpenQuestions(), 1);
+    // Its last reply came: every request it sent has reached the panel.
+    ASSERT_TRUE(WaitFor([&] { return fSession->EndingOperation() == row.Op; })) << LogText().toStdString();
+    const int requests = fServer->Panel().RequestCount();
+    // Several status polls' time on the session's clock.
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(fPrompt.OpenQuestions(), 1) << "the question was withdrawn unanswered";
+    EXPECT_TRUE(fPrompt.Dismissed.isEmpty()) << fPrompt.Dismissed.join('|').toStdString();
+    EXPECT_EQ(Readies[row.Op], 0) << "the operation was told ended under the question";
+    EXPECT_FALSE(fLog.Texts().contains(OpName(row.Op) + QStringLiteral(" complete"))) << LogText().toStdString();
+    EXPECT_EQ(fLog.MultiButton(), TMultiButton::mbCancel);
+    EXPECT_EQ(fServer->Panel().RequestCount(), requests) << "a request went to the panel under the question";
+    EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
+
+    fPrompt.Answers = {row.Yes ? TPromptAnswer::paYes : TPromptAnswer::paNo};
+    ASSERT_TRUE(fPrompt.AnswerOpen());
+    const bool ends = row.Yes || !row.Connected;
+    ASSERT_TRUE(WaitFor([&] { return Readies[row.Op] == 1; })) << LogText().toStdString();
+    if (ends) {
+        ASSERT_TRUE(WaitState(ctDisconnected)) << LogText().toStdString();
+    }
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(Readies[row.Op], 1);
+    EXPECT_TRUE(Told.empty()) << "an operation whose chain ended was told unfinished";
+    EXPECT_EQ(fLog.Texts().count(OpName(row.Op) + QStringLiteral(" complete")), 1) << LogText().toStdString();
+    EXPECT_EQ(fSession->SMConnectionStatus(), ends ? ctDisconnected : ctConnected);
+    EXPECT_EQ(Commands().count(133), ends ? 1 : 0);
+    EXPECT_FALSE(fSession->OperationUnderWay());
+    EXPECT_EQ(fSession->EndedByUser(), row.Yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EndUnderTheAskedQuestionTest,
+    ::testing::Values(TQuestionRow{"HistoryConnectedYes", TOp::opHistoryReport, true, true},
+                      TQuestionRow{"HistoryConnectedNo", TOp::opHistoryReport, true, false},
+                      TQuestionRow{"HistoryOwnSessionYes", TOp::opHistoryReport, false, true},
+                      TQuestionRow{"HistoryOwnSessionNo", TOp::opHistoryReport, false, false},
+                      TQuestionRow{"WalkTestConnectedYes", TOp::opWalkTestReport, true, true},
+                      TQuestionRow{"ReadConnectedYes", TOp::opConfigurationUpload, true, true},
+                      TQuestionRow{"ReadConnectedNo", TOp::opConfigurationUpload, true, false},
+                      TQuestionRow{"WriteConnectedYes", TOp::opConfigurationDownload, true, true},
+                      TQuestionRow{"WriteOwnSessionNo", TOp::opConfigurationDownload, false, false}),
+    [](const ::testing::TestParamInfo<TQuestionRow> &aInfo) { return std::string(aInfo.param.Name); });
+
 // An operation told ended before its connection was made never starts when that connection comes
 // after all: the connection failed for the session (its status reply still on its way), the history
 // read was told failed, and the late reply's connection fires no step of that read.
