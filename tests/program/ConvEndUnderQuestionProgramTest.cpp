@@ -41,7 +41,10 @@ class ConvEndUnderQuestionProgramTest : public ConvPanelsProgramTest,
 protected:
     static const char *PanelOf(TPanelType aModel) { return aModel == KROC ? kKRO : kPLM; }
     static const char *OtherThan(TPanelType aModel) { return aModel == KROC ? kPLM : kKRO; }
-    static bool IsTerminate(const QByteArray &aRequest) { return aRequest.size() > 1 && uint8_t(aRequest[1]) == 0x85; }
+    static bool IsTerminate(const QByteArray &aRequest)
+    {
+        return aRequest.size() > 1 && uint8_t(aRequest[1]) == 0x85;
+    }
 
     // The panel of aModel on its line and shown, the settings naming that line.
     sim::TPanelServer *OnItsLine(TPanelType aModel)
@@ -82,8 +85,10 @@ TEST_P(ConvEndUnderQuestionProgramTest, IsToldOnceAfterTheAnswerAndYesEndsTheSes
     ASSERT_NO_FATAL_FAILURE(ExitCommWindow());
     Answers().Asked.clear();
 
-    const QString done = write ? QStringLiteral("DIALER Download Successful") : QStringLiteral("DIALER Read Successful");
-    const QString closing = write ? QStringLiteral("Write to panel failed.") : QStringLiteral("Read from panel failed.");
+    const QString done =
+        write ? QStringLiteral("DIALER Download Successful") : QStringLiteral("DIALER Read Successful");
+    const QString closing =
+        write ? QStringLiteral("Write to panel failed.") : QStringLiteral("Read from panel failed.");
     const QString told = row.End == TUnderQuestion::Completes ? done : closing;
     QString report;
     const bool readDone = !write && row.End == TUnderQuestion::Completes;
@@ -93,9 +98,10 @@ TEST_P(ConvEndUnderQuestionProgramTest, IsToldOnceAfterTheAnswerAndYesEndsTheSes
     int requestsAtAnswer = 0;
     Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
         // The operation ends while the question stands, and its end has done all it does meanwhile.
-        ended = WaitUntil([&] { return CommLog().contains(told) && !Model().Communication()->OperationUnderWay(); },
-                          kGuardMs)
-                && Clock().Pass(1000);
+        ended =
+            WaitUntil([&] { return CommLog().contains(told) && !Model().Communication()->OperationUnderWay(); },
+                      kGuardMs)
+            && Clock().Pass(1000);
         requestsAtAnswer = panel.RequestCount();
         aBox.button(row.Leave ? QMessageBox::Yes : QMessageBox::No)->click();
     }));
@@ -109,7 +115,8 @@ TEST_P(ConvEndUnderQuestionProgramTest, IsToldOnceAfterTheAnswerAndYesEndsTheSes
     ASSERT_TRUE(ended) << "the operation did not end under the question: " << CommLog().toStdString();
     // Told once, in the window on screen, whatever the answer.
     EXPECT_TRUE(CommWindowShown()) << "the operation's end was told in no window on screen";
-    EXPECT_EQ(LogLines().filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(told))).size(), 1)
+    EXPECT_EQ(LogLines().filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(told))).size(),
+              1)
         << CommLog().toStdString();
     ASSERT_NE(Model().Panel(), nullptr);
     EXPECT_EQ(Model().Panel()->PanelName(), row.Leave ? OtherThan(row.Model) : name);
@@ -117,7 +124,8 @@ TEST_P(ConvEndUnderQuestionProgramTest, IsToldOnceAfterTheAnswerAndYesEndsTheSes
         ASSERT_EQ(Answers().Asked.size(), 2) << Answers().Asked.join('|').toStdString();
         EXPECT_TRUE(Answers().Asked.at(1).startsWith(kOverwriteAsked));
         // Asked as its panel is left (the tree on the next one), it names its panel.
-        EXPECT_EQ(Answers().Asked.at(1).contains(QStringLiteral("The data were read from %1.").arg(name)), row.Leave)
+        EXPECT_EQ(Answers().Asked.at(1).contains(QStringLiteral("The data were read from %1.").arg(name)),
+                  row.Leave)
             << Answers().Asked.at(1).toStdString();
     } else {
         EXPECT_EQ(Answers().Asked, QStringList{kAskedOnLeaving});
