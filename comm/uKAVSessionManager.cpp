@@ -294,7 +294,7 @@ void TKAVSessionManager::IdleTimePolling()
 
 // ---- Operations ----
 
-void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
+void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent, std::function<bool()> aStands)
 {
     if (fSMConnectionStatus == ctConnected) {
         if (aEvent)
@@ -307,9 +307,13 @@ void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
     if (fEnv.Host->DisplayedConnectionType() == ctComPort)
         question.YesHint = QString::fromLatin1(kComPortConnectHint);
     ShowStatusForm(false);
-    fEnv.Prompt->AskLater(question, [this, life = std::weak_ptr<char>(fLife),
-                                     aEvent = std::move(aEvent)](TPromptAnswer aAnswer) mutable {
+    fEnv.Prompt->AskLater(question, [this, life = std::weak_ptr<char>(fLife), aEvent = std::move(aEvent),
+                                     aStands = std::move(aStands)](TPromptAnswer aAnswer) mutable {
         if (life.expired())
+            return;
+        // Its operation was told ended while the question stood: the answer is that one's alone, and
+        // neither starts it nor ends another under way by now.
+        if (aStands && !aStands())
             return;
         if (aAnswer == TPromptAnswer::paYes) {
             if (fSMConnectionStatus == ctConnected) {
@@ -338,7 +342,8 @@ void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
     fTurns.WaitForReply(std::move(Then), [this] { EndUnderWayAs(TOperationEnd::oeNotStarted); });
 }
 
-void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep)
+void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep,
+                                        std::function<bool()> aStands)
 {
     const TOperationFrame &frame = kFrames[size_t(Op)];
     ReadyEvent(Op) = std::move(ExecuteEvent);
@@ -361,10 +366,16 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
     if (frame.FirstInfo)
         ShowInfo(QString::fromLatin1(frame.FirstInfo), false);
     if (!frame.WaitsForReply) {
-        CheckConnection(std::move(StartStep));
+        CheckConnection(std::move(StartStep), std::move(aStands));
         return;
     }
-    CheckConnection([this, StartStep = std::move(StartStep)] { WaitForCurrentProcessToFinish(StartStep); });
+    CheckConnection(
+        [this, StartStep = std::move(StartStep), aStands] {
+            // A connection made for it after it was told ended waits for no reply of another's.
+            if (!aStands || aStands())
+                WaitForCurrentProcessToFinish(StartStep);
+        },
+        aStands);
 }
 
 // ---- One operation at a time ----
@@ -395,19 +406,22 @@ void TKAVSessionManager::Begin(TKAVOperation Op, TNotifyEvent ExecuteEvent, std:
     fBlockSent.clear();
     fBlockHeld.clear();
     fHeldInfo.clear();
-    StartOperation(Op, std::move(ExecuteEvent), [this, Run, step = fStartSteps[size_t(Op)]] {
-        if (!Slot().StillRun(Run))
-            return;
-        try {
-            FireEvent(step);
-        } catch (...) {
-            // A start step that throws has sent nothing that will end it: it ends failed here, and
-            // told, so that the next operation is not held by it; the caller shows the error.
-            if (Slot().StillRun(Run))
-                EndUnfinishedOperation();
-            throw;
-        }
-    });
+    StartOperation(
+        Op, std::move(ExecuteEvent),
+        [this, Run, step = fStartSteps[size_t(Op)]] {
+            if (!Slot().StillRun(Run))
+                return;
+            try {
+                FireEvent(step);
+            } catch (...) {
+                // A start step that throws has sent nothing that will end it: it ends failed here, and
+                // told, so that the next operation is not held by it; the caller shows the error.
+                if (Slot().StillRun(Run))
+                    EndUnfinishedOperation();
+                throw;
+            }
+        },
+        [this, Run] { return Slot().StillRun(Run); });
 }
 
 bool TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter)

@@ -168,8 +168,10 @@ public:
     // Connected: aEvent runs at once. Otherwise the user is asked to connect, without waiting (a
     // connection being made goes on meanwhile); Yes connects through the main window with aEvent as
     // the Ready event (aEvent runs at once when the session has connected meanwhile); No re-enables
-    // the items and fires OnCloseCommnunication.
-    void CheckConnection(TNotifyEvent aEvent);
+    // the items and fires OnCloseCommnunication. aStands: whether the operation that asks still stands;
+    // an answer that comes once it does not (it was told ended meanwhile, another may be under way)
+    // does nothing at all.
+    void CheckConnection(TNotifyEvent aEvent, std::function<bool()> aStands = {});
     // A reply pending: Then runs once the please-wait box sees none, or never when the user
     // cancels ("User aborted Mapping Upload from Busy Form": the operation under way never starts).
     // None pending: Then runs at once.
@@ -183,8 +185,10 @@ public:
     // SessionError, shows the status window and its first line as the operation asks, then checks
     // the connection with StartStep (after the wait for a pending reply, but for the status read).
     // StartStep runs only while the operation is still the one under way (never after it was told
-    // ended).
-    void StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep);
+    // ended). aStands: whether it still is (its run); none: always. The connection check's answer and
+    // the wait for a pending reply of an operation that no longer stands act on nothing.
+    void StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep,
+                        std::function<bool()> aStands = {});
     // How a window asks an operation, once (see TKAVOperationAsk).
     using TOperationAsk = TKAVOperationAsk;
     // aAsk refused in words (false: nothing changed, nothing will be told), or taken (true): prepared
