@@ -926,9 +926,11 @@ TEST_P(StaleStartTest, TheAnswerOfAnEndedOperationsQuestionActsOnNothing)
     ASSERT_TRUE(WaitState(ctConnected));
     for (int i = 1; i <= kRequests; ++i)
         fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, fServer->Panel().RequestCount() + i});
+    // Counted before it is asked: its first request may still be on its way to the panel once it
+    // has started.
+    const int requests = fServer->Panel().RequestCount();
     ASSERT_TRUE(Ask(TOp::opWalkTestReport));
     ASSERT_TRUE(WaitFor([&] { return Starts[TOp::opWalkTestReport] == 1; }));
-    const int requests = fServer->Panel().RequestCount();
 
     fPrompt.Answers = {yes ? TPromptAnswer::paYes : TPromptAnswer::paNo};
     ASSERT_TRUE(fPrompt.AnswerOpen());
@@ -939,7 +941,7 @@ TEST_P(StaleStartTest, TheAnswerOfAnEndedOperationsQuestionActsOnNothing)
     EXPECT_FALSE(fLog.Texts().contains(QString::fromLatin1(kWaitingForProcessInfo))) << LogText().toStdString();
     EXPECT_EQ(ToldOf(TOp::opWalkTestReport), 0) << "the walk test was ended by another's answer";
     EXPECT_EQ(ToldOf(TOp::opHistoryReport), 1);
-    EXPECT_EQ(fServer->Panel().RequestCount(), requests + kRequests - 1) << "requests beyond the walk test's";
+    EXPECT_EQ(fServer->Panel().RequestCount(), requests + kRequests) << "requests beyond the walk test's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StaleStartTest, ::testing::Bool(),

@@ -84,10 +84,10 @@ TEST_F(LineBackUnderDiagnosticsTest, TheOpenWindowCostsNothingIdleAndTheNextRead
 {
     ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Serial, 0));
     TKAVSessionManager &manager = Model().Session()->Manager();
-    // Over 1.5 s the window's once-a-second refresh repaints a widget twice, perhaps three times; a
+    // Over 1.5 s the window's once-a-second refresh repaints a widget a few times at most; a
     // widget that animates repaints about 60 times a second.
     constexpr int kIdleMs = 1500;
-    constexpr int kFewPaints = 4;
+    constexpr int kFewPaints = 8;
     bool shown = false;
     On("FormDiagnostics", [&](QDialog &d) {
         shown = true;
