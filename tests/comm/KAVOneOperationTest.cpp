@@ -883,6 +883,14 @@ TEST_F(OneOperationAskTest, ALapsedPreparationIsToldAtItsAnswerAndNeverByTheNext
 TEST_F(OneOperationFixture, TheWaitingOneStartsAsTheOneBeforeEndsWithTheClockHeldStill)
 {
     TManualClock held;
+    // The session's timers run on the held clock: the session goes before the clock does, however
+    // the case ends.
+    const std::shared_ptr<void> sessionFirst(nullptr, [this](void *) {
+        fHost.Session = nullptr;
+        if (CurrentKAVLink)
+            CurrentKAVLink->ClosePort();
+        fSession.reset();
+    });
     MakeSessionOn(TestTimings(), held.Timers());
     ASSERT_NO_FATAL_FAILURE(Panel(true));
     ASSERT_TRUE(Ask(TOp::opHistoryReport));
