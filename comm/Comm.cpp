@@ -304,12 +304,21 @@ void TCommunication::StringPacket(const QByteArray &Frame)
     try {
         if (Frame == fCommandPacket)
             return; // our own request, echoed by a modem whose carrier has gone: nothing received
+        const TConvReply reply = CheckConvFrame(Frame);
+        if (fAwaitingReply && fCommand == stTerminate && fRepliesBeforeTerminate > 0
+            && reply.Check == TConvFrameCheck::Ok && ConvReplyFits(fInFlightShape, reply)) {
+            // The reply of the request that was in flight when the session was ended comes first:
+            // dropped unseen (it answers nothing now, and the log ends on the session's end), also
+            // when it looks like the terminate's own (a dialer record's acknowledgement does), and
+            // the terminate waits for its own.
+            --fRepliesBeforeTerminate;
+            return;
+        }
         // After the hang-up a frame nothing waits for (a late reply) is dropped unseen: the log ends
         // on the hang-up.
         if (!fHungUp || fAwaitingReply)
             FireEvent(OnPacket, Frame, true);
         fReceivePacket = Frame;
-        const TConvReply reply = CheckConvFrame(Frame);
         if (reply.Check == TConvFrameCheck::SizeError)
             DoError(kErrPacketSizeConv);
         else if (reply.Check == TConvFrameCheck::CRCError)
@@ -327,13 +336,6 @@ void TCommunication::StringPacket(const QByteArray &Frame)
                 --fMayBeTaken; // the panel asks for the frame again: it did not take it
             fTimeOut->Stop();
             FrameFailed();
-            return;
-        }
-        if (fCommand == stTerminate && fRepliesBeforeTerminate > 0 && ConvReplyFits(fInFlightShape, reply)) {
-            // The reply of the request that was in flight when the session was ended comes first:
-            // dropped, also when it looks like the terminate's own (a dialer record's
-            // acknowledgement does), and the terminate waits for its own.
-            --fRepliesBeforeTerminate;
             return;
         }
         const bool fits = ConvReplyFits(fReplyShape, reply);

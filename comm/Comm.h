@@ -206,6 +206,9 @@ public:
     // The session is ending: the terminate request waits for its reply (its operation, if any, has
     // ended and been told).
     bool SessionEnding() const;
+    // The line was hung up (Hang Up, the terminate's answer) and nothing has been sent on it since:
+    // no session of the panel is open on it, and none needs ending.
+    bool HungUp() const { return fHungUp; }
     // The closing line of the last write, read or history read that ended short ("Write to panel
     // stopped. …"); empty while none has since the last dial.
     const QString &ClosingLine() const { return fClosingLine; }

@@ -104,6 +104,11 @@ void TKAVCommStatusLog::SessionEnding()
 
 void TKAVCommStatusLog::ProcessComplete(const QString &Info)
 {
+    if (fAskingDisconnect) {
+        // Styled as the operation stands when it is told, at the answer.
+        fEndsHeld.push_back([this, Info] { ProcessComplete(Info); });
+        return;
+    }
     QString suffix;
     if (!Info.isEmpty()) {
         switch (GetCompletionStatus()) {
@@ -120,6 +125,10 @@ void TKAVCommStatusLog::ProcessComplete(const QString &Info)
 
 void TKAVCommStatusLog::ProcessStopped(const QString &Info, const QStringList &Detail)
 {
+    if (fAskingDisconnect) {
+        fEndsHeld.push_back([this, Info, Detail] { ProcessStopped(Info, Detail); });
+        return;
+    }
     SetError();
     if (Detail.isEmpty()) {
         EndOperation(Info);
@@ -139,9 +148,6 @@ void TKAVCommStatusLog::EndOperation(const QString &Line)
     if (!Line.isEmpty())
         Append(Line);
     SetDefaults();
-    // The operation is over: a disconnect question still standing has nothing left to stop.
-    if (fAskingDisconnect)
-        fPrompt.DismissOpenQuestion();
     fMultiButton = TMultiButton::mbClose;
     fMultiButtonCaption = QString::fromLatin1(kCloseCaption);
     AssignCallbacks(true);
@@ -309,6 +315,9 @@ void TKAVCommStatusLog::btbnMultiClickCancel()
         if (life.expired())
             return;
         fAskingDisconnect = false;
+        // An end that came while the question stood is told first, as it ended; then the answer acts.
+        for (const std::function<void()> &end : std::exchange(fEndsHeld, {}))
+            end();
         if (fSession) {
             if (aAnswer == TPromptAnswer::paYes)
                 fSession->CancelSession();

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TKAVBaseCommunication;
 class TUserPrompt;
@@ -85,10 +86,13 @@ public:
     // count goes up even when the line stands already. PopUp is not used.
     void ErrorCallback(int ErrNum, const QString &ErrMsg, bool PopUp);
     // Ends an operation: the closing line (styled by GetCompletionStatus unless Info is empty),
-    // the Close button, the callbacks detached, "&Save as" enabled.
+    // the Close button, the callbacks detached, "&Save as" enabled. While the Cancel question stands
+    // (AskingDisconnect) the end waits for its answer and is told then, before the answer acts: the
+    // question is never withdrawn by an end.
     void ProcessComplete(const QString &Info);
     // Ends an operation that was stopped or failed: Info in the error style (no suffix), then each
-    // line of Detail in the default style, then as ProcessComplete.
+    // line of Detail in the default style, then as ProcessComplete (also waiting for the Cancel
+    // question's answer).
     void ProcessStopped(const QString &Info, const QStringList &Detail = {});
     // Bold style, then Msg appended as it is.
     void MsgDisplay(const QString &Msg);
@@ -137,8 +141,11 @@ public:
     // question to connect) is answered Cancel: the operation it belongs to stops there, and nothing
     // more is asked. Otherwise: closes while disconnected or connecting; during an operation holds
     // the session (no request leaves) and asks whether to disconnect, without waiting: Yes cancels
-    // the session, No lets it go on. A Cancel while that question stands does nothing.
+    // the session, No lets it go on. A Cancel while that question stands does nothing. The question
+    // stands until the user answers it.
     void btbnMultiClickCancel();
+    // The question "Are you sure that you want to disconnect?" stands, unanswered.
+    bool AskingDisconnect() const { return fAskingDisconnect; }
     void btbnMultiClickClose() { Close(); }
     // Saves the log to FileName (chosen in the window's save dialog; empty: cancelled). Each line
     // and CR LF, Latin-1, written whole through SafeWriteFile. False when nothing was written: a
@@ -211,4 +218,6 @@ private:
     int fProgressMax = 0;
     TMultiButton fMultiButton = TMultiButton::mbCancel;
     bool fAskingDisconnect = false;
+    // The ends of operations that came while the Cancel question stood, in order: told at its answer.
+    std::vector<std::function<void()>> fEndsHeld;
 };

@@ -103,8 +103,10 @@ void TKAVOperationTurns::Prepare(TKAVOperationAsk aAsk)
     } catch (const std::exception &e) {
         const bool lapsed = fSlot.PreparationLapsed();
         Decline(op); // a preparation that threw never started
-        if (lapsed)
-            return; // told already that it did not start
+        if (lapsed) {
+            TellLapsed(op); // it did not start because the session ended, whatever its error
+            return;
+        }
         if (!aAsk.Failed)
             throw;
         aAsk.Failed(QString::fromUtf8(e.what()));
@@ -113,9 +115,11 @@ void TKAVOperationTurns::Prepare(TKAVOperationAsk aAsk)
     if (fSlot.At(TSlotStage::ssPreparing) != op)
         return; // no longer this operation's turn (the turns dropped it meanwhile): nothing more
     if (fSlot.PreparationLapsed()) {
-        // The session ended under its question: its answer ends it without a word. A window that
-        // prepared it to start puts back what it had changed for it.
+        // The session ended under its question: its answer ends it without a further question, and
+        // its window's closing line says it did not start. A window that prepared it to start puts
+        // back what it had changed for it.
         Decline(op);
+        TellLapsed(op);
         if (go) {
             SetEnd(op, TOperationEnd::oeNotStarted);
             TellUnfinished(op);
@@ -305,15 +309,17 @@ void TKAVOperationTurns::SessionEnded()
     // The session is ending: nothing is left open for anyone, and the one that waited never starts.
     if (const std::optional<TSlotEntry> dropped = fSlot.SessionEnded())
         TellDropped(dropped->Op, Named(kDidNotStartLine, dropped->Op));
-    // One being prepared in it never starts either; its window is told once its preparation returns.
-    const std::optional<TKAVOperation> preparing = fSlot.At(TSlotStage::ssPreparing);
-    if (preparing && fPreparedConnected && fSlot.LapsePreparation())
-        fLapsedLine = Named(kDidNotStartLostLine, *preparing);
+    // One being prepared in it never starts either; its window is told once its preparation returns
+    // (the answer to the question that stood), there and then, and by nothing else.
+    if (fSlot.At(TSlotStage::ssPreparing) && fPreparedConnected)
+        fSlot.LapsePreparation();
 }
 
-QString TKAVOperationTurns::TakeLapsedLine()
+void TKAVOperationTurns::TellLapsed(TKAVOperation aOp)
 {
-    return std::exchange(fLapsedLine, {});
+    fLog.ProcessStopped(Named(kDidNotStartLostLine, aOp), {});
+    // Told where the user sees it, whichever window had hidden the status window.
+    fLog.Reveal();
 }
 
 // ---- How operations ended ----

@@ -8,9 +8,10 @@
 // keep how each operation's last run ended and tell the windows of an end that was not reached.
 //
 // A session that ends while an operation is being prepared (its window's question or preview
-// stands) leaves that operation lapsed: it never starts, is told once "... did not start: the
-// connection to the panel was lost." as the window's closing line, its preparation asks nothing
-// more (PreparationStands), and its answer ends it without a further word. A session that ends
+// stands) leaves that operation lapsed: it never starts, its preparation asks nothing more
+// (PreparationStands), and its answer ends it without a further question; as that answer is given
+// (its preparation returns) it is told once "... did not start: the connection to the panel was
+// lost." as the window's closing line, there and by nothing else. A session that ends
 // while one waits drops the waiting one ("... did not start."). The rule's own errors are program
 // faults: they never reach a window as an operation's failure.
 //
@@ -117,11 +118,9 @@ public:
 
     // ---- The session's end ----
     // The session has ended (or is ending, a fault ended it): the box goes, the one waiting never
-    // starts ("... did not start."), and one being prepared in it lapses.
+    // starts ("... did not start."), and one being prepared in it lapses: its closing line is told
+    // as its preparation returns, and nowhere else.
     void SessionEnded();
-    // The closing line of the preparation that lapsed and has not been told yet, taken: empty when
-    // there is none.
-    QString TakeLapsedLine();
 
     // ---- How operations ended ----
     TOperationEnd End(TKAVOperation aOp) const { return fEnds[size_t(aOp)]; }
@@ -141,6 +140,9 @@ private:
     // left open for it closed.
     void DropWaiter(const QString &aLine);
     void TellDropped(TKAVOperation aOp, const QString &aLine);
+    // The closing line of aOp, whose preparation lapsed: "... did not start: the connection to the
+    // panel was lost.", in the status window shown again. Told once, as its preparation returns.
+    void TellLapsed(TKAVOperation aOp);
     std::unique_ptr<TPleaseWait> MakeBox();
     void ReleaseBox();
     // The slot changed: a turn that fell due is taken (from the event loop), and an end that is
@@ -160,7 +162,6 @@ private:
     bool fWaitingForTurn = false; // the box holds an operation for its turn (not only for a reply)
     bool fTurnLookPosted = false;
     bool fPreparedConnected = false; // the one being prepared was prepared in an open session
-    QString fLapsedLine;
     std::function<void()> fWhenEnded;
     std::array<TOperationEnd, kKAVOperationCount> fEnds{};
     std::vector<std::pair<int, std::function<void(TKAVOperation, TOperationEnd)>>> fUnfinishedListeners;

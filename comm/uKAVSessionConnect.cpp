@@ -77,11 +77,14 @@ void TKAVSessionManager::ConnectToPanel(TKAVSessionPanel *aMappingPanel, TKAVSes
     }
     // 4-6.
     // The session before is over, whatever its terminate became: its disconnect's Ready, and a read
-    // whose end waited for it, are told before this one begins.
-    if (fTerminatePending)
+    // whose end waited for it, are told before this one begins with an end state of its own.
+    if (fEnd.Terminate && !fEnd.Terminate->Telling)
         TerminateReplyStep();
+    RunHeldEnd(false, true);
     FinishReadEnd();
-    ++fSessionNumber;
+    const quint64 session = fEnd.Session + 1;
+    fEnd = TSessionEnd();
+    fEnd.Session = session;
     fMappingPanel = aMappingPanel;
     fActualPanel = aActualPanel;
     fDiagnosticPanel = aDiagnosticPanel;
@@ -240,7 +243,7 @@ void TKAVSessionManager::ConnectToPanelFailed()
     // An operation whose chain reached its end while the Cancel question stood is told as it ended;
     // a read whose chain reached its end, and whose own disconnect the session's failure overtook, is
     // told complete: what it read is whole.
-    RunDeferredClose(true);
+    RunHeldEnd(false, true);
     FinishReadEnd();
     // A session lost under a running operation (the panel stopped answering), or never made for it:
     // the operation ends here, and the window says so. A window that shows a connection being made
@@ -266,9 +269,9 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
     ShowInfo(QString::fromLatin1(kTryingToDisconnectInfo), false);
     fSMConnectionStatus = ctTryingToDisconnect;
     fOnDisconnectedFromPanelReady = std::move(ExecuteEvent);
-    fTerminatePending = true;
     // The operation under way in the session that ends, if any: the terminate's end ends it too.
-    fEndingRun = Slot().At(TSlotStage::ssUnderWay) ? std::optional<quint64>(Slot().State().Run) : std::nullopt;
+    fEnd.Terminate = TSessionEnd::TTerminate{
+        Slot().At(TSlotStage::ssUnderWay) ? std::optional<quint64>(Slot().State().Run) : std::nullopt};
     if (link)
         link->OnDataReady = [this](const QByteArray &) { TerminateReplyStep(); };
     if (fExpectedPanel && fExpectedPanel->Connection_Type() == ctModem)
@@ -277,7 +280,7 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
     fEnv.Host->EnableConnectionMethod();
     fEnv.Host->EnableCommunicationGUI(true);
     // An end that waited for the Cancel question's answer has its session ended now.
-    RunDeferredClose(true);
+    RunHeldEnd(false, true);
     if (!link) {
         TerminateReplyStep();
         return;
@@ -293,38 +296,41 @@ void TKAVSessionManager::DisconnectFromPanel(TNotifyEvent ExecuteEvent)
 
 void TKAVSessionManager::TerminateReplyStep()
 {
-    fTerminatePending = false;
+    // Once: the run it carries is taken now; the disconnect's Ready may begin a session of its own.
+    const quint64 session = fEnd.Session;
+    const bool carries = fEnd.Terminate && fEnd.Terminate->Run;
+    const quint64 run = carries ? *fEnd.Terminate->Run : 0;
+    if (fEnd.Terminate)
+        fEnd.Terminate->Telling = true;
     if (TKAVBaseCommunication *link = fLink) {
         link->KAVTOLCTimeOutTimer().Stop();
         link->Disconnect();
         link->OnDataReady = nullptr;
     }
     ShowInfo(QString::fromLatin1(kDisconnectedInfo), false);
-    fTellingSessionEnd = true;
     try {
         FireEvent(fOnDisconnectedFromPanelReady);
     } catch (...) {
         // The Ready event of a disconnect must not stop the session from ending.
     }
-    fTellingSessionEnd = false;
+    if (fEnd.Session == session)
+        fEnd.Terminate.reset();
     fSMConnectionStatus = ctDisconnected;
     // A disconnect asked elsewhere (the diagnostics window's, the loop map's) while an operation
     // was under way: the operation ends with the session, and so does its window. One asked since,
     // waiting for a connection of its own, is not this session's.
-    const bool carried = EndingRunStands();
-    fEndingRun.reset();
-    if (carried)
+    if (carries && Slot().StillRun(run))
         EndOperationWindow();
 }
 
 bool TKAVSessionManager::EndingRunStands() const
 {
-    return fEndingRun && Slot().StillRun(*fEndingRun);
+    return fEnd.Terminate && fEnd.Terminate->Run && Slot().StillRun(*fEnd.Terminate->Run);
 }
 
 bool TKAVSessionManager::UnderWayAfterTheSessionEnd() const
 {
-    return fTellingSessionEnd && Slot().At(TSlotStage::ssUnderWay) && !EndingRunStands();
+    return fEnd.Terminate && fEnd.Terminate->Telling && Slot().At(TSlotStage::ssUnderWay) && !EndingRunStands();
 }
 
 void TKAVSessionManager::OnCDDisconnectFromPanelReady()
@@ -357,7 +363,7 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
         fLink->OnDataReady = nullptr;
     fEnv.Host->EnableCommunicationGUI(true);
     TNotifyEvent &ready = OnConfiguration_UploadReady();
-    std::optional<TReadEnd> end = std::exchange(fReadEnd, std::nullopt);
+    std::optional<TOperationHold> end = std::exchange(fEnd.ReadEnd, std::nullopt);
     // Only a read whose chain reached its end is complete. Any other end of the session that comes
     // here (a read stopped or failed, one still under way when the panel was let go, another
     // operation stopped with the session) is told as that operation's end.
@@ -369,13 +375,13 @@ void TKAVSessionManager::OnCUDisconnectFromPanelReady()
     FireEvent(ready);
     ready = nullptr;
     // What the Ready posted to the window runs before the read stops settling.
-    if (end && end->Hold)
+    if (end && *end)
         QMetaObject::invokeMethod(
-            fContext.get(), [hold = std::move(end->Hold)] {}, Qt::QueuedConnection);
+            fContext.get(), [hold = std::move(*end)] {}, Qt::QueuedConnection);
 }
 
 void TKAVSessionManager::FinishReadEnd()
 {
-    if (fReadEnd)
+    if (fEnd.ReadEnd)
         OnCUDisconnectFromPanelReady();
 }

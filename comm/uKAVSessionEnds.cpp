@@ -1,7 +1,7 @@
 // The session manager: how operations end. The end of an operation's chain (the session it opened
-// closed, its final step settling), an end that waits for the Cancel question's answer, and the ends
-// that never reach a chain's end: their closing lines, what a write may have left in the panel, and
-// the windows told.
+// closed, its final step settling), an end that waits for the Cancel question's answer (whichever
+// session it runs in), and the ends that never reach a chain's end: their closing lines, what a
+// write may have left in the panel, and the windows told.
 #include "comm/uKAVSessionManager.h"
 
 #include "comm/KAVFire.h"
@@ -40,14 +40,15 @@ void TKAVSessionManager::EndOperation(TKAVOperation Op, TNotifyEvent FinalStep)
     // It settles until its final step and what that posts have run. When one waits, the session it
     // opened stays open for that one, which closes it at its end.
     TKAVOperationSlot::TChainEnd end = fTurns.Slot().ChainEnded();
-    if (!end.CloseSession) {
-        Settling(std::move(end.Hold), std::move(FinalStep))();
+    // While the Cancel question stands its answer decides how the end goes on: nothing of it runs
+    // now (its terminate would go to the panel, its Ready would act and open windows over the
+    // question), whichever session it runs in.
+    if (CancelAsked()) {
+        fEnd.ForAnswer = TSessionEnd::TChainEnd{Op, std::move(end.Hold), std::move(FinalStep), end.CloseSession};
         return;
     }
-    // While the Cancel question stands nothing goes to the panel, the end's terminate included: the
-    // end waits for the answer.
-    if (fLink && fLink->Holding()) {
-        fDeferredClose = TDeferredClose{Op, std::move(end.Hold), std::move(FinalStep)};
+    if (!end.CloseSession) {
+        Settling(std::move(end.Hold), std::move(FinalStep))();
         return;
     }
     CloseAfterChainEnd(Op, std::move(end.Hold), std::move(FinalStep));
@@ -59,7 +60,7 @@ void TKAVSessionManager::CloseAfterChainEnd(TKAVOperation Op, TOperationHold aHo
     case TKAVOperation::opConfigurationUpload:
         // Its Ready fires once the session has ended (OnCUDisconnectFromPanelReady): it settles until
         // then, or until the session ends otherwise first (FinishReadEnd).
-        fReadEnd = TReadEnd{std::move(aHold), fSessionNumber};
+        fEnd.ReadEnd = std::move(aHold);
         Post(WM_KAV_DISCONNECT_AFTER_READ);
         break;
     case TKAVOperation::opPanelDiagnosticUpload:
@@ -70,28 +71,33 @@ void TKAVSessionManager::CloseAfterChainEnd(TKAVOperation Op, TOperationHold aHo
     }
 }
 
-void TKAVSessionManager::RunDeferredClose(bool aSessionOver)
+void TKAVSessionManager::RunHeldEnd(bool aYes, bool aSessionOver)
 {
-    std::optional<TDeferredClose> close = std::exchange(fDeferredClose, std::nullopt);
-    if (!close)
+    std::optional<TSessionEnd::TChainEnd> held = std::exchange(fEnd.ForAnswer, std::nullopt);
+    if (!held)
         return;
     if (!aSessionOver && fSMConnectionStatus == ctConnected) {
-        CloseAfterChainEnd(close->Op, std::move(close->Hold), std::move(close->FinalStep));
+        // Yes: the question's own end of the session, as the operation's end would have closed one it
+        // had opened. No: the end as it would have gone.
+        if (aYes || held->CloseSession)
+            CloseAfterChainEnd(held->Op, std::move(held->Hold), std::move(held->FinalStep));
+        else
+            Settling(std::move(held->Hold), std::move(held->FinalStep))();
         return;
     }
     // The session is over already: what the end waited for has come.
-    if (close->Op == TKAVOperation::opConfigurationUpload) {
-        fReadEnd = TReadEnd{std::move(close->Hold), fSessionNumber};
+    if (held->Op == TKAVOperation::opConfigurationUpload) {
+        fEnd.ReadEnd = std::move(held->Hold);
         FinishReadEnd();
         return;
     }
-    Settling(std::move(close->Hold), std::move(close->FinalStep))();
+    Settling(std::move(held->Hold), std::move(held->FinalStep))();
 }
 
 void TKAVSessionManager::StopByUser()
 {
     if (Slot().At(TSlotStage::ssUnderWay))
-        fStoppedByUser = true;
+        fEnd.ByUser = true;
 }
 
 void TKAVSessionManager::OperationRefused(TKAVOperation Op)
@@ -205,21 +211,15 @@ constexpr TClosingLines kClosingLines[] = {
 
 bool TKAVSessionManager::EndUnfinishedOperation()
 {
-    const bool stopped = std::exchange(fStoppedByUser, false);
+    const bool stopped = fEnd.ByUser;
     fHeldInfo.clear();
     fBlockHeld.clear();
+    // One that never got under way (being prepared as the session ended) is told by its own
+    // preparation, at its answer (TKAVOperationTurns): nothing of it is told here.
     const std::optional<TKAVOperation> op =
         DropUnfinishedOperation(stopped ? TOperationEnd::oeStopped : TOperationEnd::oeFailed);
-    if (!op) {
-        // An operation being prepared when the session ended never started: that is the window's
-        // closing line.
-        const QString lapsed = fTurns.TakeLapsedLine();
-        if (lapsed.isEmpty())
-            return false;
-        fEnv.StatusLog->ProcessStopped(lapsed, {});
-        fEnv.StatusLog->Reveal();
-        return true;
-    }
+    if (!op)
+        return false;
     QString line;
     QStringList detail;
     for (const TClosingLines &c : kClosingLines)

@@ -224,9 +224,11 @@ void TKAVSessionManager::DispatchKAVMessage(int Msg)
     case WM_KAV_DISCONNECT: fEnv.Host->DisconnectFromPanel([this] { OnCDDisconnectFromPanelReady(); }); break;
     case WM_KAV_DISCONNECT_AFTER_READ:
         // The read's own disconnect. When the session it ran in has ended meanwhile (a Disconnect, a
-        // session error's, the loop map's, the idle toggle), or a new one has begun, no terminate of
-        // its own will come: it is told here.
-        if (fReadEnd && (fReadEnd->Session != fSessionNumber || fSMConnectionStatus != ctConnected)) {
+        // session error's, the loop map's, the idle toggle), no terminate of its own will come: it is
+        // told here. One told already (before a new session began) ends nothing more.
+        if (!fEnd.ReadEnd)
+            break;
+        if (fSMConnectionStatus != ctConnected) {
             FinishReadEnd();
             break;
         }
@@ -292,7 +294,7 @@ void TKAVSessionManager::IdleTimePolling()
 
 // ---- Operations ----
 
-void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
+void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent, std::function<bool()> aStands)
 {
     if (fSMConnectionStatus == ctConnected) {
         if (aEvent)
@@ -305,9 +307,13 @@ void TKAVSessionManager::CheckConnection(TNotifyEvent aEvent)
     if (fEnv.Host->DisplayedConnectionType() == ctComPort)
         question.YesHint = QString::fromLatin1(kComPortConnectHint);
     ShowStatusForm(false);
-    fEnv.Prompt->AskLater(question, [this, life = std::weak_ptr<char>(fLife),
-                                     aEvent = std::move(aEvent)](TPromptAnswer aAnswer) mutable {
+    fEnv.Prompt->AskLater(question, [this, life = std::weak_ptr<char>(fLife), aEvent = std::move(aEvent),
+                                     aStands = std::move(aStands)](TPromptAnswer aAnswer) mutable {
         if (life.expired())
+            return;
+        // Its operation was told ended while the question stood: the answer is that one's alone, and
+        // neither starts it nor ends another under way by now.
+        if (aStands && !aStands())
             return;
         if (aAnswer == TPromptAnswer::paYes) {
             if (fSMConnectionStatus == ctConnected) {
@@ -336,7 +342,8 @@ void TKAVSessionManager::WaitForCurrentProcessToFinish(TNotifyEvent Then)
     fTurns.WaitForReply(std::move(Then), [this] { EndUnderWayAs(TOperationEnd::oeNotStarted); });
 }
 
-void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep)
+void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep,
+                                        std::function<bool()> aStands)
 {
     const TOperationFrame &frame = kFrames[size_t(Op)];
     ReadyEvent(Op) = std::move(ExecuteEvent);
@@ -359,10 +366,16 @@ void TKAVSessionManager::StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEv
     if (frame.FirstInfo)
         ShowInfo(QString::fromLatin1(frame.FirstInfo), false);
     if (!frame.WaitsForReply) {
-        CheckConnection(std::move(StartStep));
+        CheckConnection(std::move(StartStep), std::move(aStands));
         return;
     }
-    CheckConnection([this, StartStep = std::move(StartStep)] { WaitForCurrentProcessToFinish(StartStep); });
+    CheckConnection(
+        [this, StartStep = std::move(StartStep), aStands] {
+            // A connection made for it after it was told ended waits for no reply of another's.
+            if (!aStands || aStands())
+                WaitForCurrentProcessToFinish(StartStep);
+        },
+        aStands);
 }
 
 // ---- One operation at a time ----
@@ -388,24 +401,27 @@ void TKAVSessionManager::Begin(TKAVOperation Op, TNotifyEvent ExecuteEvent, std:
     // From here the operation is under way until its chain's end, or until the session ends under it
     // (also while it waits for its connection). Its start step runs only for this run, and only while
     // it is under way: never once it has been told ended.
-    fStoppedByUser = false;
+    fEnd.ByUser = false;
     fBlockAcknowledged.clear();
     fBlockSent.clear();
     fBlockHeld.clear();
     fHeldInfo.clear();
-    StartOperation(Op, std::move(ExecuteEvent), [this, Run, step = fStartSteps[size_t(Op)]] {
-        if (!Slot().StillRun(Run))
-            return;
-        try {
-            FireEvent(step);
-        } catch (...) {
-            // A start step that throws has sent nothing that will end it: it ends failed here, and
-            // told, so that the next operation is not held by it; the caller shows the error.
-            if (Slot().StillRun(Run))
-                EndUnfinishedOperation();
-            throw;
-        }
-    });
+    StartOperation(
+        Op, std::move(ExecuteEvent),
+        [this, Run, step = fStartSteps[size_t(Op)]] {
+            if (!Slot().StillRun(Run))
+                return;
+            try {
+                FireEvent(step);
+            } catch (...) {
+                // A start step that throws has sent nothing that will end it: it ends failed here, and
+                // told, so that the next operation is not held by it; the caller shows the error.
+                if (Slot().StillRun(Run))
+                    EndUnfinishedOperation();
+                throw;
+            }
+        },
+        [this, Run] { return Slot().StillRun(Run); });
 }
 
 bool TKAVSessionManager::RunOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, std::optional<uint8_t> Filter)
@@ -468,7 +484,7 @@ void TKAVSessionManager::AbandonConnection()
 {
     if (fSMConnectionStatus != ctTryingToConnect)
         return;
-    fStoppedByUser = true;
+    fEnd.ByUser = true;
     fOnConnectedToPanelReady = nullptr;
     if (fLink) {
         // Nothing of the attempt may go on: neither the port's connection nor a reply.
@@ -484,20 +500,23 @@ void TKAVSessionManager::AbandonConnection()
 
 void TKAVSessionManager::HoldSession()
 {
+    fCancelAsked = true;
     if (fLink)
         fLink->HoldRequests();
 }
 
 void TKAVSessionManager::ResumeSession()
 {
-    if (!fLink || !fLink->Holding())
-        return;
-    // An operation whose chain ended while the question stood ends its session now, as it would have.
+    // An operation whose chain ended while the question stood goes on to its end now, as it would
+    // have (the session it opened closed), once the request held has gone.
     struct TAfter
     {
         TKAVSessionManager &Owner;
-        ~TAfter() { Owner.RunDeferredClose(false); }
+        ~TAfter() { Owner.RunHeldEnd(false, false); }
     } after{*this};
+    fCancelAsked = false;
+    if (!fLink || !fLink->Holding())
+        return;
     // The request held goes out now, and with it the lines that name it.
     const bool held = fLink->RequestHeld();
     // The lines kept back name the request held: told only when one is really sent.
@@ -511,11 +530,13 @@ void TKAVSessionManager::ResumeSession()
 
 void TKAVSessionManager::CancelSession()
 {
-    fStoppedByUser = true;
-    // An operation whose chain reached its end while the question stood: its own end of the session
-    // is the one Yes asks for, and it is told as it ended.
-    if (fDeferredClose) {
-        RunDeferredClose(false);
+    fCancelAsked = false;
+    fEnd.ByUser = true;
+    // An operation whose chain reached its end while the question stood: Yes ends the session, in one
+    // it opened or one opened by Connect, and it is told as it ended.
+    if (fEnd.ForAnswer) {
+        DropHeldRequest();
+        RunHeldEnd(true, false);
         return;
     }
     // The Ready goes, so that the disconnect's final step tells the operation stopped; but not the

@@ -26,9 +26,12 @@
 // ends by a fault ends the one waiting at once ("... did not start."), and one being prepared lapses.
 // The Connect/Disconnect toggle asked while an operation ends waits for that end (WhenEnded).
 //
-// While the status window's Cancel question stands, nothing goes to the panel: an operation whose
-// chain reaches its end meanwhile ends the session it opened only once the question is answered
-// (No: as it would have; Yes: the question's own end of the session).
+// While the status window's Cancel question stands, nothing goes to the panel, and an end that comes
+// waits for its answer: an operation whose chain reaches its end meanwhile, in a session it opened or
+// one opened by Connect, is held (its final step, the window's handlers, its terminate). No lets the
+// end go on as it would have; Yes ends the session, and the operation is told as it ended. The
+// question is never withdrawn by an end: the window tells an end that comes under it after the
+// answer (TKAVCommStatusLog).
 //
 // A read that closes its session ends through its own posted disconnect; when that comes after the
 // session has ended already, or a new one has begun, the read is told there and then (complete, as
@@ -165,8 +168,10 @@ public:
     // Connected: aEvent runs at once. Otherwise the user is asked to connect, without waiting (a
     // connection being made goes on meanwhile); Yes connects through the main window with aEvent as
     // the Ready event (aEvent runs at once when the session has connected meanwhile); No re-enables
-    // the items and fires OnCloseCommnunication.
-    void CheckConnection(TNotifyEvent aEvent);
+    // the items and fires OnCloseCommnunication. aStands: whether the operation that asks still stands;
+    // an answer that comes once it does not (it was told ended meanwhile, another may be under way)
+    // does nothing at all.
+    void CheckConnection(TNotifyEvent aEvent, std::function<bool()> aStands = {});
     // A reply pending: Then runs once the please-wait box sees none, or never when the user
     // cancels ("User aborted Mapping Upload from Busy Form": the operation under way never starts).
     // None pending: Then runs at once.
@@ -180,8 +185,10 @@ public:
     // SessionError, shows the status window and its first line as the operation asks, then checks
     // the connection with StartStep (after the wait for a pending reply, but for the status read).
     // StartStep runs only while the operation is still the one under way (never after it was told
-    // ended).
-    void StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep);
+    // ended). aStands: whether it still is (its run); none: always. The connection check's answer and
+    // the wait for a pending reply of an operation that no longer stands act on nothing.
+    void StartOperation(TKAVOperation Op, TNotifyEvent ExecuteEvent, TNotifyEvent StartStep,
+                        std::function<bool()> aStands = {});
     // How a window asks an operation, once (see TKAVOperationAsk).
     using TOperationAsk = TKAVOperationAsk;
     // aAsk refused in words (false: nothing changed, nothing will be told), or taken (true): prepared
@@ -291,6 +298,9 @@ public:
     // The user ends the session (the main window's or the diagnostics window's Disconnect): an
     // operation under way is told as stopped, not failed. Nothing when none is under way.
     void StopByUser();
+    // The session in use ends, or has ended, by the user's choice (Yes to the status window's Cancel
+    // question, a Disconnect): nothing connects again by itself after it.
+    bool EndedByUser() const { return fEnd.ByUser; }
     // The panel refused Op, under way, at its first step (a mapping read while the panel maps): Op
     // ends there as never started, its refusal its last line (no closing line follows, then or when
     // the session ends), and OnOperationUnfinished is told. Nothing when Op is not under way.
@@ -385,8 +395,11 @@ private:
     // handlers it posted have run too.
     TNotifyEvent Settling(TOperationHold aHold, TNotifyEvent aFinalStep);
     // The read whose chain reached its end waits for its own disconnect to be told: told now when the
-    // session has ended otherwise, or a new one begun, first.
+    // session has ended otherwise, or before a new one begins.
     void FinishReadEnd();
+    // The status window's Cancel question stands (HoldSession, until ResumeSession or CancelSession):
+    // nothing goes to the panel, and an end that comes waits for its answer.
+    bool CancelAsked() const { return fCancelAsked; }
 
     TKAVSessionEnvironment fEnv;
     std::unique_ptr<TLinkHost> fLinkHost;
@@ -406,31 +419,43 @@ private:
     TKAVChainCursors fCursors;
     std::unique_ptr<TTurnsHost> fTurnsHost;
     TKAVOperationTurns fTurns; // the one-operation rule and the operations' turns
-    // The end of an operation whose chain reached its end while the status window's Cancel question
-    // stood: the session it opened is closed once the question is answered (or has ended meanwhile).
-    struct TDeferredClose
+    // How the session in use ends: one state, of one session. A new connection begins a state of its
+    // own, once what the one before still held has been told (ConnectToPanel), so that nothing of one
+    // session's end is ever taken by the next.
+    struct TSessionEnd
     {
-        TKAVOperation Op;
-        TOperationHold Hold;
-        TNotifyEvent FinalStep;
+        // The end of an operation whose chain has reached its end, waiting: for the answer to the
+        // status window's Cancel question (nothing goes to the panel until then, the terminate
+        // included), or, a read that closes its session, for that session's end to tell it.
+        struct TChainEnd
+        {
+            TKAVOperation Op;
+            TOperationHold Hold;
+            TNotifyEvent FinalStep;
+            bool CloseSession = false; // the operation closes the session at its end (it opened it)
+        };
+        // The terminate on its way: the disconnect's Ready fires at its end, which also ends the
+        // operation that was under way as it went (its run), if that one still is.
+        struct TTerminate
+        {
+            std::optional<quint64> Run;
+            bool Telling = false; // its end runs the disconnect's Ready now
+        };
+
+        quint64 Session = 0; // counts the connections begun: the one this state belongs to
+        // The user ends it (Cancel's Yes, a Disconnect, Cancel while connecting): the operation under
+        // way is told stopped, not failed, and nothing connects again by itself after it.
+        bool ByUser = false;
+        std::optional<TChainEnd> ForAnswer;
+        std::optional<TOperationHold> ReadEnd; // the read's end waits for the session's to be told
+        std::optional<TTerminate> Terminate;
     };
-    std::optional<TDeferredClose> fDeferredClose;
-    // The deferred close runs now: the session still open is closed as the chain's end would have
-    // closed it; a session over already (aSessionOver) lets its final step run at once.
-    void RunDeferredClose(bool aSessionOver);
-    // A read that closes its session settles until its Ready has fired after the session's end (the
-    // hold), in the session it ran in (its number).
-    struct TReadEnd
-    {
-        TOperationHold Hold;
-        quint64 Session = 0;
-    };
-    std::optional<TReadEnd> fReadEnd;
-    quint64 fSessionNumber = 0;        // counts the connections begun
-    bool fTerminatePending = false;    // a disconnect waits for the terminate's end to fire its Ready
-    std::optional<quint64> fEndingRun; // the run of the operation under way in the session ending
-    bool fTellingSessionEnd = false;   // the Ready of the session's disconnect runs
-    bool fStoppedByUser = false;
+    TSessionEnd fEnd;
+    bool fCancelAsked = false; // the Cancel question stands (CancelAsked)
+    // The chain end held for the Cancel question's answer runs now: No (aYes false) lets it end as it
+    // would have; Yes ends the session for it, whether it opened the session or not; a session over
+    // already (aSessionOver) lets its final step run at once.
+    void RunHeldEnd(bool aYes, bool aSessionOver);
     QString fBlockAcknowledged; // the last block the panel acknowledged in this write
     QString fBlockSent;         // sent, its reply not come yet
     QString fBlockHeld;         // built while the link held its requests, not sent

@@ -872,6 +872,8 @@ constexpr const char *kDisplayTexts[] = {
     "The mapping read did not start: the map shows the last complete mapping.",
     // The inspector over a conventional panel whose operation runs.
     "%1 is communicating with the panel: its values cannot be changed until the operation has ended.",
+    // The overwrite question of a read whose panel is being left for another node.
+    "The data were read from %1.",
 };
 
 } // namespace

@@ -59,6 +59,10 @@ constexpr int kWriteComplete = 1;
 constexpr int kReadEndedShort = 2;
 // The inspector shown again once the panel's values take edits again, or no longer do.
 constexpr int kEditsChanged = 3;
+// The write's completion that waited for the question on leaving, answered No: told as it runs.
+constexpr int kHeldWriteComplete = 4;
+// The second line of the overwrite question asked as its panel is being left: %1 the panel's name.
+constexpr char kReadFromPanel[] = QELT_TR_NOOP("The data were read from %1.");
 
 // The values of the panel group that a read keeps whatever the answer.
 const char *const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
@@ -222,6 +226,14 @@ TConvLinkEvents::TConvLinkEvents(TConvLinkEventsEnvironment aEnv, TConvLinkViewH
         if (!Held(kWriteComplete))
             ConvWriteComplete();
     });
+    fOwn->SetHandler(kHeldWriteComplete, [this] {
+        // Its end is seen once the question it waited for is answered, as a read's is, also when
+        // the window had been left by its Exit (on its own panel, which the tree is built around).
+        const bool ownPanel = OpPanel() != nullptr;
+        ConvWriteComplete();
+        if (ownPanel)
+            Call(fHooks.ShowCommWindow);
+    });
     fOwn->SetHandler(kEditsChanged, [this] { Call(fHooks.RefreshInspector); });
     // Every line the link logs may follow a change of the operation under way.
     fEnv.Comm.OnLogChanged = [this] { EditsMayHaveChanged(); };
@@ -346,7 +358,11 @@ void TConvLinkEvents::EndSession()
     // The ends that waited for the question on leaving the panel are taken first, over their own
     // panel, before it is saved and left.
     TakeHeldEnds();
-    if (!SessionUnderWay())
+    // The session asked about ends now as Hang Up ends it, whatever became of its operation while the
+    // question stood (ended, failed): on a serial line the panel stays in its session after an
+    // operation until it is told the session ends. One ending already, or hung up, needs nothing.
+    const TCommunication *link = Link();
+    if (!link || link->SessionEnding() || link->HungUp() || fEnv.Comm.HangUpPending())
         return;
     const bool operation = OperationRunning();
     StopLink();
@@ -364,13 +380,13 @@ void TConvLinkEvents::EndSession()
 
 void TConvLinkEvents::EndOperation()
 {
-    if (OperationRunning())
+    if (OperationRunning() && SessionUnderWay())
         EndSession();
 }
 
 void TConvLinkEvents::EndBeforeExit()
 {
-    if (!OperationRunning())
+    if (!OperationRunning() || !SessionUnderWay())
         return;
     EndSession();
     // The program ends with its windows: the stop is told in a box before it does.
@@ -406,7 +422,7 @@ void TConvLinkEvents::ReleaseEnds()
     // The question was answered No (the panel stays): what waited runs now, from the event loop.
     for (const int end : std::exchange(fHeld, {})) {
         if (end == kWriteComplete)
-            fOwn->Post(end);
+            fOwn->Post(kHeldWriteComplete);
         else
             Post(end);
     }
@@ -424,7 +440,10 @@ void TConvLinkEvents::TakeHeldEnds()
         case WM_CONV_STATUS_READY: ReportDone(fHooks.ReportPanelStatus, false); break;
         default:
             // The write's end rebuilds the tree around its panel, which is being left: the leaving
-            // saves the panel as that end would have.
+            // saves the panel as that end would have. Its end is seen, over its own panel, before
+            // the session ends and the panel is left.
+            if (OpPanel())
+                Call(fHooks.ShowCommWindow);
             break;
         }
     }
@@ -831,6 +850,9 @@ void TConvLinkEvents::ReadComplete(bool aWait)
     std::weak_ptr<bool> alive = fAlive;
     TPromptQuestion question;
     question.Text = Tr(kOverwriteQuestion);
+    // Asked as its panel is being left (the tree on the node chosen next): the question names it.
+    if (aWait)
+        question.Text += QStringLiteral("\n\n") + Tr(kReadFromPanel).arg(panel->PanelName());
     if (!maySave)
         question.Text += QStringLiteral("\n\n") + Tr(kReadServesTheSessionOnly);
     const auto answered = [this, alive, op, said, maySave, copy](TPromptAnswer aAnswer) {

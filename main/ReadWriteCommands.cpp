@@ -496,9 +496,10 @@ void TReadWriteCommands::WMKAVWriteComplete()
     fEnv.Control->EnableCommunicationGUI(true);
     TKAVPanel *panel = Panel();
     // Connected again as it started, after a write that reached its end; after one that failed the
-    // window keeps telling how it ended (a new connection would start its log afresh).
+    // window keeps telling how it ended (a new connection would start its log afresh), and after the
+    // user's Yes to disconnecting (the write's end came under that question) the session stays ended.
     if (fConnectionStatusBeforeWrite == ctConnected && panel && panel->Connection_Type() == ctTcpIp
-        && fEnv.Manager->ReachedEnd(TKAVOperation::opConfigurationDownload))
+        && fEnv.Manager->ReachedEnd(TKAVOperation::opConfigurationDownload) && !fEnv.Manager->EndedByUser())
         fEnv.Control->ConnectToPanel([c = fEnv.Control] { c->OnConnectedToPanelReady(); });
     if (!fEnv.Manager->SessionError())
         RestoreToolWindows();

@@ -422,8 +422,12 @@ void TFormDiagnostics::Refresh()
         const TLoopGauges &gauges = fPresenter.Loops()[loop];
         fLoopPanels[loop]->setVisible(gauges.PanelVisible);
         for (std::size_t row = 0; row < 4; ++row) {
-            fGauges[loop][row]->setMaximum(gauges.Rows[row].Maximum);
-            fGauges[loop][row]->setValue(std::min(gauges.Rows[row].Position, gauges.Rows[row].Maximum));
+            // A gauge of nothing expected stands empty: a range of 0 to 0 would make the bar the
+            // style's busy indicator, which animates (repaints many times a second) for as long as
+            // the window stands, idle or not.
+            const int maximum = std::max(gauges.Rows[row].Maximum, 1);
+            fGauges[loop][row]->setMaximum(maximum);
+            fGauges[loop][row]->setValue(std::clamp(gauges.Rows[row].Position, 0, maximum));
             fGaugeTexts[loop][row]->setText(gauges.Rows[row].Caption);
         }
         for (QWidget *row : fMappingRows[loop])

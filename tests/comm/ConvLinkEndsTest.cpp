@@ -194,8 +194,9 @@ TEST_F(ConvLinkEndsTest, AnEarlierTerminatesLateCopyHoldsBackNoReplyOfANewOperat
 }
 
 // Hang Up while a record is in flight: its reply crosses the terminate on the line and comes first.
-// It is dropped, also when it looks like the terminate's own (a dialer record's acknowledgement
-// does); the session ends on the terminate's reply, which comes after it. The terminate is sent once
+// It is dropped unseen (not logged as received), also when it looks like the terminate's own (a
+// dialer record's acknowledgement does); the session ends on the terminate's reply, which comes
+// after it. The terminate is sent once
 // and the write's end is told.
 TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
 {
@@ -233,8 +234,10 @@ TEST_F(ConvLinkEndsTest, HangUpDropsTheReplyOfTheRequestInFlight)
         EXPECT_EQ(Sent(ConvTerminateRequest()), 1) << fRec.join('|').toStdString();
         EXPECT_EQ(Count("info:Retransmitting . . ."), 0);
         const QStringList afterTerminate = fRec.mid(fRec.lastIndexOf("info:Terminating Communication"));
+        // The reply in flight comes first and is dropped unseen (it answers nothing now); the session
+        // ends on the second frame, the terminate's own, the only one logged as received.
         EXPECT_EQ(afterTerminate.filter(QRegularExpression("^(received|post:1026)$")),
-                  (QStringList{"received", "received", "post:1026"}))
+                  (QStringList{"received", "post:1026"}))
             << "the session must end on the second reply: " << fRec.join('|').toStdString();
         EXPECT_FALSE(fRec.contains("download"));
         EXPECT_TRUE(fRec.contains("info:" + c.Closing)) << fRec.join('|').toStdString();

@@ -267,6 +267,11 @@ protected:
                             if (fSession->SMConnectionStatus() == ctDisconnected) {
                                 state->ReadyAtCancel = -1;
                                 Described << QStringLiteral("answered-after-the-end");
+                            } else if (fSession->EndingOperation()) {
+                                // Its chain reached its end under the question: it is told as it
+                                // ended once the question is answered, whatever the answer.
+                                state->ReadyAtCancel = -1;
+                                Described << QStringLiteral("ended-under-the-question");
                             } else {
                                 state->ReadyAtCancel = state->Ready;
                             }

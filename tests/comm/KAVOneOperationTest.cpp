@@ -5,6 +5,7 @@
 // told its own end; an operation asked while a connection is being made is refused in words and
 // changes nothing. Each operation is told once, and nothing told ended ever starts.
 #include "KAVSessionFixture.h"
+#include "ManualClock.h"
 
 #include "comm/KAVFire.h"
 #include "comm/KAVSessionTexts.h"
@@ -66,6 +67,16 @@ protected:
     void SetUp() override
     {
         SessionFixture::SetUp();
+        Wire();
+    }
+    // The session made again on aTimers, wired as the windows wire it.
+    void MakeSessionOn(const TKAVLinkTimings &aTimings, const TTimerFactory &aTimers)
+    {
+        MakeSession(aTimings, aTimers);
+        Wire();
+    }
+    void Wire()
+    {
         fSession->Turns().OnOperationUnfinished = [this](TOp aOp, TOperationEnd aEnd) {
             Told.push_back({aOp, aEnd});
         };
@@ -671,6 +682,88 @@ INSTANTIATE_TEST_SUITE_P(Answers, EndUnderTheCancelQuestionTest, ::testing::Bool
                              return std::string(aInfo.param ? "Yes" : "No");
                          });
 
+// The status window's own Cancel question ("Are you sure that you want to disconnect?") stands until
+// the user answers it, whatever ends under it, in a session the operation opened or one opened by
+// Connect: the operation whose last reply comes meanwhile is not told (no Ready, no closing line), the
+// question is not withdrawn, and nothing goes to the panel (no terminate, no status poll). After the
+// answer the operation is told once, as it ended (complete), and the answer acts: Yes ends the
+// session, No keeps one opened by Connect and lets one the operation opened close as it would have.
+struct TQuestionRow
+{
+    const char *Name;
+    TOp Op;
+    bool Connected; // the session opened by Connect before the operation (else by the operation)
+    bool Yes;
+};
+
+void PrintTo(const TQuestionRow &aRow, std::ostream *aOut)
+{
+    *aOut << aRow.Name;
+}
+
+class EndUnderTheAskedQuestionTest : public OneOperationFixture, public ::testing::WithParamInterface<TQuestionRow>
+{};
+
+TEST_P(EndUnderTheAskedQuestionTest, StandsUntilAnsweredAndTheAnswerActs)
+{
+    const TQuestionRow &row = GetParam();
+    fHost.Expected.RefreshRates = {1, 1, 1}; // the status poll every second
+    ASSERT_NO_FATAL_FAILURE(Panel(row.Connected));
+    for (int i = 1; i <= 12; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, fServer->Panel().RequestCount() + i});
+    if (!row.Connected)
+        fPrompt.Answers = {TPromptAnswer::paYes}; // connect for it
+    ASSERT_TRUE(Ask(row.Op));
+    // Its last request on its way: Cancel, and the question stands.
+    ASSERT_TRUE(WaitFor([&] { return Starts[row.Op] == 1 && Left[row.Op] == 1; })) << LogText().toStdString();
+    fPrompt.HoldQuestions = true;
+    fLog.btbnMultiClickCancel();
+    ASSERT_EQ(fPrompt.OpenQuestions(), 1);
+    // Its last reply came: every request it sent has reached the panel.
+    ASSERT_TRUE(WaitFor([&] { return fSession->EndingOperation() == row.Op; })) << LogText().toStdString();
+    const int requests = fServer->Panel().RequestCount();
+    // Several status polls' time on the session's clock.
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(fPrompt.OpenQuestions(), 1) << "the question was withdrawn unanswered";
+    EXPECT_TRUE(fPrompt.Dismissed.isEmpty()) << fPrompt.Dismissed.join('|').toStdString();
+    EXPECT_EQ(Readies[row.Op], 0) << "the operation was told ended under the question";
+    EXPECT_FALSE(fLog.Texts().contains(OpName(row.Op) + QStringLiteral(" complete"))) << LogText().toStdString();
+    EXPECT_EQ(fLog.MultiButton(), TMultiButton::mbCancel);
+    EXPECT_EQ(fServer->Panel().RequestCount(), requests) << "a request went to the panel under the question";
+    EXPECT_EQ(fSession->SMConnectionStatus(), ctConnected);
+
+    fPrompt.Answers = {row.Yes ? TPromptAnswer::paYes : TPromptAnswer::paNo};
+    ASSERT_TRUE(fPrompt.AnswerOpen());
+    const bool ends = row.Yes || !row.Connected;
+    ASSERT_TRUE(WaitFor([&] { return Readies[row.Op] == 1; })) << LogText().toStdString();
+    if (ends) {
+        ASSERT_TRUE(WaitState(ctDisconnected)) << LogText().toStdString();
+    }
+    ASSERT_TRUE(fClock.Pass(3000));
+    DrainEvents();
+    EXPECT_EQ(Readies[row.Op], 1);
+    EXPECT_TRUE(Told.empty()) << "an operation whose chain ended was told unfinished";
+    EXPECT_EQ(fLog.Texts().count(OpName(row.Op) + QStringLiteral(" complete")), 1) << LogText().toStdString();
+    EXPECT_EQ(fSession->SMConnectionStatus(), ends ? ctDisconnected : ctConnected);
+    EXPECT_EQ(Commands().count(133), ends ? 1 : 0);
+    EXPECT_FALSE(fSession->OperationUnderWay());
+    EXPECT_EQ(fSession->EndedByUser(), row.Yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EndUnderTheAskedQuestionTest,
+    ::testing::Values(TQuestionRow{"HistoryConnectedYes", TOp::opHistoryReport, true, true},
+                      TQuestionRow{"HistoryConnectedNo", TOp::opHistoryReport, true, false},
+                      TQuestionRow{"HistoryOwnSessionYes", TOp::opHistoryReport, false, true},
+                      TQuestionRow{"HistoryOwnSessionNo", TOp::opHistoryReport, false, false},
+                      TQuestionRow{"WalkTestConnectedYes", TOp::opWalkTestReport, true, true},
+                      TQuestionRow{"ReadConnectedYes", TOp::opConfigurationUpload, true, true},
+                      TQuestionRow{"ReadConnectedNo", TOp::opConfigurationUpload, true, false},
+                      TQuestionRow{"WriteConnectedYes", TOp::opConfigurationDownload, true, true},
+                      TQuestionRow{"WriteOwnSessionNo", TOp::opConfigurationDownload, false, false}),
+    [](const ::testing::TestParamInfo<TQuestionRow> &aInfo) { return std::string(aInfo.param.Name); });
+
 // An operation told ended before its connection was made never starts when that connection comes
 // after all: the connection failed for the session (its status reply still on its way), the history
 // read was told failed, and the late reply's connection fires no step of that read.
@@ -734,5 +827,134 @@ TEST_F(OneOperationFixture, AnIdleSessionWhoseLineGoesEndsItsLogWithAClosingLine
     EXPECT_FALSE(fLog.Lines().last().Text.trimmed().isEmpty()) << LogText().toStdString();
     EXPECT_TRUE(Told.empty());
 }
+
+} // namespace
+
+namespace {
+
+// A session fault while an operation is being prepared (its question stands) that leaves the line up,
+// its terminate never answered, and the next operation asked before that terminate's time-out: the
+// one being prepared is told once that it did not start, in its own log, as its question is
+// answered; the next one (a diagnostics refresh that connects for itself and meets the old session's
+// end as it does) never tells it again, and its own end closes its log.
+TEST_F(OneOperationAskTest, ALapsedPreparationIsToldAtItsAnswerAndNeverByTheNextEnd)
+{
+    TKAVLinkTimings timings = TestTimings();
+    timings.ReplyTimeOut = 60000; // the old session's terminate is still unanswered at the next connect
+    MakeSessionOn(timings, fClock.Timers());
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    const QString didNotStart = QString::fromLatin1(kDidNotStartLostLine).arg(QString::fromLatin1(kHistoryName));
+    // Every line the window was given, the logs of both sessions (kept past a case that fails).
+    const auto told = std::make_shared<QStringList>();
+    fLog.OnLineAdded = [told](const TCommLogLine &aLine) { *told << aLine.Text; };
+    int terminatesSent = 0;
+    ASSERT_TRUE(AskPrepared(TOp::opHistoryReport, [&] {
+        // While its question stands the session fails with the line up: its terminate goes, and is
+        // never answered.
+        const int before = fServer->Panel().RequestCount();
+        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, before + 1});
+        fSession->OnComErrorHandler(etGeneralError);
+        EXPECT_TRUE(WaitFor([&] { return fServer->Panel().RequestCount() == before + 1; }));
+        terminatesSent = int(Commands().count(133));
+        EXPECT_FALSE(fSession->PreparationStands());
+        return true;
+    }));
+    ASSERT_EQ(terminatesSent, 1) << LogText().toStdString();
+    EXPECT_EQ(fLog.Texts().count(didNotStart), 1) << LogText().toStdString();
+    EXPECT_EQ(ClosingLine(), didNotStart) << "not told as its own session's end";
+
+    fPrompt.Answers = {TPromptAnswer::paYes}; // connect for the refresh
+    ASSERT_TRUE(Ask(TOp::opPanelDiagnosticUpload));
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opPanelDiagnosticUpload] == 1; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitState(ctDisconnected)) << LogText().toStdString();
+    ASSERT_TRUE(fClock.Pass(2000));
+    DrainEvents();
+    EXPECT_EQ(told->count(didNotStart), 1) << "told again by the next end:\n" << told->join('\n').toStdString();
+    // The refresh's own log (begun afresh at its connection) tells its own end alone.
+    EXPECT_FALSE(fLog.Texts().contains(didNotStart)) << LogText().toStdString();
+    EXPECT_EQ(fLog.Texts().count(OpName(TOp::opPanelDiagnosticUpload) + QStringLiteral(" complete")), 1)
+        << LogText().toStdString();
+    EXPECT_EQ(Starts[TOp::opHistoryReport], 0);
+    EXPECT_EQ(ToldOf(TOp::opPanelDiagnosticUpload), 0);
+}
+
+// The operation that waits starts as the one before it ends, from the event loop: with the session's
+// clock held still (the please-wait box's own tick never comes), it starts and runs to its end.
+TEST_F(OneOperationFixture, TheWaitingOneStartsAsTheOneBeforeEndsWithTheClockHeldStill)
+{
+    TManualClock held;
+    // The session's timers run on the held clock: the session goes before the clock does, however
+    // the case ends.
+    const std::shared_ptr<void> sessionFirst(nullptr, [this](void *) {
+        fHost.Session = nullptr;
+        if (CurrentKAVLink)
+            CurrentKAVLink->ClosePort();
+        fSession.reset();
+    });
+    MakeSessionOn(TestTimings(), held.Timers());
+    ASSERT_NO_FATAL_FAILURE(Panel(true));
+    ASSERT_TRUE(Ask(TOp::opHistoryReport));
+    ASSERT_TRUE(Ask(TOp::opWalkTestReport));
+    ASSERT_NE(Box, nullptr) << "the walk test did not wait";
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opHistoryReport] == 1; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opWalkTestReport] == 1; }))
+        << "the waiting one did not start at the end of the one before:\n"
+        << LogText().toStdString();
+    EXPECT_EQ(held.Now(), 0);
+    EXPECT_EQ(Order, (QStringList{QStringLiteral("start:") + OpName(TOp::opHistoryReport),
+                                  QStringLiteral("ready:") + OpName(TOp::opHistoryReport),
+                                  QStringLiteral("start:") + OpName(TOp::opWalkTestReport),
+                                  QStringLiteral("ready:") + OpName(TOp::opWalkTestReport)}));
+    EXPECT_TRUE(Told.empty());
+}
+
+// An operation told ended while its question to connect stood: the answer that comes later, while
+// the next operation is under way, is that ended one's alone. Yes starts nothing of it (no request,
+// no please-wait box for the next one's reply); No ends nothing (the next one runs to its end).
+class StaleStartTest : public OneOperationAskTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(StaleStartTest, TheAnswerOfAnEndedOperationsQuestionActsOnNothing)
+{
+    const bool yes = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Panel(false));
+    fPrompt.HoldQuestions = true;
+    ASSERT_TRUE(Ask(TOp::opHistoryReport));
+    ASSERT_EQ(fPrompt.OpenQuestions(), 1); // "Not connected to the panel, would you like to connect?"
+    // Connected meanwhile by the Connect button, and let go by its Disconnect: the history read,
+    // under way as it waited for its answer, is told stopped.
+    Connect();
+    ASSERT_TRUE(WaitState(ctConnected));
+    fSession->StopByUser();
+    fHost.DisconnectFromPanel([] {});
+    ASSERT_TRUE(WaitFor([&] { return ToldOf(TOp::opHistoryReport) == 1; })) << LogText().toStdString();
+    ASSERT_TRUE(WaitState(ctDisconnected));
+    // Connected again, and the walk test asked: under way, its replies slow.
+    Connect();
+    ASSERT_TRUE(WaitState(ctConnected));
+    for (int i = 1; i <= kRequests; ++i)
+        fServer->Panel().AddFault({sim::TFaultKind::Delay, 300, fServer->Panel().RequestCount() + i});
+    // Counted before it is asked: its first request may still be on its way to the panel once it
+    // has started.
+    const int requests = fServer->Panel().RequestCount();
+    ASSERT_TRUE(Ask(TOp::opWalkTestReport));
+    ASSERT_TRUE(WaitFor([&] { return Starts[TOp::opWalkTestReport] == 1; }));
+
+    fPrompt.Answers = {yes ? TPromptAnswer::paYes : TPromptAnswer::paNo};
+    ASSERT_TRUE(fPrompt.AnswerOpen());
+    ASSERT_TRUE(WaitFor([&] { return Readies[TOp::opWalkTestReport] == 1; })) << LogText().toStdString();
+    DrainEvents();
+    EXPECT_EQ(Starts[TOp::opHistoryReport], 0) << "the ended read started in the walk test's session";
+    EXPECT_EQ(Box, nullptr);
+    EXPECT_FALSE(fLog.Texts().contains(QString::fromLatin1(kWaitingForProcessInfo))) << LogText().toStdString();
+    EXPECT_EQ(ToldOf(TOp::opWalkTestReport), 0) << "the walk test was ended by another's answer";
+    EXPECT_EQ(ToldOf(TOp::opHistoryReport), 1);
+    EXPECT_EQ(fServer->Panel().RequestCount(), requests + kRequests) << "requests beyond the walk test's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, StaleStartTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &aInfo) {
+                             return std::string(aInfo.param ? "Yes" : "No");
+                         });
 
 } // namespace

@@ -163,7 +163,8 @@ protected:
         SessionEncrypted = false;
     }
 
-    void MakeSession(const TKAVLinkTimings &linkTimings = TestTimings())
+    // The session's timers on aTimers (none: the settled clock's).
+    void MakeSession(const TKAVLinkTimings &linkTimings = TestTimings(), const TTimerFactory &aTimers = {})
     {
         fHost.Session = nullptr;
         fSession.reset();
@@ -178,7 +179,7 @@ protected:
         env.Channel = [this] { return Channel; };
         env.LinkTimings = linkTimings;
         env.Timings.BusyInterval = 50;
-        env.Timers = fClock.Timers();
+        env.Timers = aTimers ? aTimers : fClock.Timers();
         fSession = std::make_unique<TKAVSessionManager>(env);
         fHost.Session = fSession.get();
     }

@@ -317,7 +317,10 @@ TEST_P(ConvReadUnderTheQuestionProgramTest, WaitsForItsAnswerAndAsksOverItsOwnPa
     EXPECT_TRUE(fileUnderTheQuestion == before)
         << "the read wrote its panel file before its question was answered";
     EXPECT_TRUE(reportUnderTheQuestion.isEmpty()) << "the difference report came over the question on leaving";
-    EXPECT_EQ(Answers().Asked, (QStringList{kQuestionOnLeaving, kOverwrite}));
+    // Asked as its panel is left (the tree already on the next one), the read's question names it.
+    const QString overwrite = row.Leave ? QStringLiteral("%1\n\nThe data were read from %2.").arg(kOverwrite, name)
+                                        : QString::fromLatin1(kOverwrite);
+    EXPECT_EQ(Answers().Asked, (QStringList{kQuestionOnLeaving, overwrite}));
     EXPECT_EQ(openAtReport, name) << "the difference report came over another panel";
     EXPECT_EQ(askedOver, name) << "the read's question came over another panel";
     ASSERT_NE(Model().Panel(), nullptr);

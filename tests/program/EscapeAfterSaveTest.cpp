@@ -7,6 +7,7 @@
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
 #include "panels/PanelBase.h"
 #include "support/TestFiles.h"
 #include "support/WaitFor.h"

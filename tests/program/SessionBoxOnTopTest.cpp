@@ -17,6 +17,7 @@
 #include "OnScreen.h"
 
 #include "comm/KAVCommStatusLog.h"
+#include "comm/uKAVSessionManager.h"
 #include "main/MainSession.h"
 #include "main/forms/QELTForm.h"
 

@@ -100,7 +100,8 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
         ClickMultiAsAUser(); // Cancel
         EXPECT_TRUE(WaitUntil([&] { return asked; })) << "the Cancel did not reach the window";
         EXPECT_TRUE(behind) << "the status window stayed on top of the question";
-        EXPECT_TRUE(WaitUntil(OnTop)) << "the status window is on top again once the question is answered";
+        EXPECT_TRUE(WaitUntil([] { return OnTop(); }))
+            << "the status window is on top again once the question is answered";
         // The window's own Disconnect while the refresh is still under way: the session ends, and
         // with it the refresh and its window (its closing line, Close, "Save as").
         ASSERT_EQ(log.MultiButton(), TMultiButton::mbCancel) << "the refresh ended before the disconnect";
