@@ -6,8 +6,8 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 # The tests run two to a core: many wait much of their time (a file's sync to disk, the on-screen
 # cases' real time, a real timer), and at one to a core the cores stood idle a quarter of the tests'
-# time. Under the sanitizers they run one to a core: there the cores were busy nine tenths of the time,
-# and two to a core took longer.
+# time. Under the sanitizers they run one to a core: CPU-bound there, they kept the cores busy nine
+# tenths of the time at one to a core.
 TEST_JOBS      ?= $(shell echo $$(( 2 * $(JOBS) )))
 ASAN_TEST_JOBS ?= $(JOBS)
 CMAKE_GEN  := -G Ninja
