@@ -18,6 +18,7 @@
 #include "comm/uKAVSessionManager.h"
 #include "main/MainSession.h"
 
+#include <QPointer>
 #include <ostream>
 
 namespace qeltprogram {
@@ -91,17 +92,20 @@ TEST_P(ReportEndUnderCancelProgramTest, TheQuestionStandsUntilAnsweredAndTheAnsw
     } seen;
     Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
         EXPECT_EQ(aBox.text(), kCancelQuestion);
+        // A question withdrawn by the end is gone: nothing of it may be touched after.
+        const QPointer<QMessageBox> box(&aBox);
         // The report's last reply comes while the question stands.
         seen.Ended = WaitUntil([&] { return manager.EndingOperation().has_value(); });
         const int requests = fServer->Panel().RequestCount();
         EXPECT_TRUE(Clock().Pass(3000)); // three polls' time
-        seen.BoxStood = aBox.isVisible();
+        seen.BoxStood = box && box->isVisible();
         seen.FilterOpened = Answers().Ran.contains(QString::fromLatin1(filter));
         seen.ToldEnded = Log().Texts().contains(complete);
         seen.Connected = manager.SMConnectionStatus() == ctConnected;
         seen.Requests = fServer->Panel().RequestCount() - requests;
         fServer->Panel().SetReplyDelay(0);
-        aBox.button(row.Yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        if (box)
+            box->button(row.Yes ? QMessageBox::Yes : QMessageBox::No)->click();
     }));
     qelttest::TFormDriver(*CommStatusWindow()).Click("btnMulti"); // Cancel
     ASSERT_TRUE(WaitUntil([&] {
