@@ -3,18 +3,15 @@
 #include "comm/PleaseWait.h"
 #include "comm/uKAVSessionManager.h"
 #include "foundation/StringResource.h"
-#include "foundation/forms/WindowOverModal.h"
+#include "foundation/forms/WindowStack.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
-#include <functional>
 #include <memory>
 
 TBusyForm::TBusyForm(TPleaseWait &aBox, QWidget *aParent)
@@ -48,48 +45,6 @@ void TBusyForm::reject()
 
 namespace {
 
-// The Communication Status window of the operation under way, when it is on show.
-QWidget *ShownStatusWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("CommStatusForm") && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-// The box stands over the status window of the operation under way, and that window over the main
-// window, while the box stands: the window system keeps the three in that order (a click on the main
-// window raises it with the two over it), so the status window stays in sight behind the box alone;
-// and the box, window-modal, holds every window of that chain, the main window included (a modal
-// window blocks the windows its chain of transient parents leads to). As the box goes, the status
-// window's link to the main window goes too, as far as modality goes: the session's questions over the
-// main window leave its Cancel at hand. Returns what undoes the link (nothing when none was made).
-std::function<void()> OverStatusWindow(QWidget &aBox, QWidget *aMain)
-{
-    QWidget *status = ShownStatusWindow();
-    if (!status || !status->windowHandle())
-        return {};
-    aBox.winId();
-    QWindow *own = aBox.windowHandle();
-    QWindow *statusWindow = status->windowHandle();
-    if (!own || ChainLeadsTo(statusWindow, own))
-        return {};
-    own->setTransientParent(statusWindow);
-    QWindow *main = aMain ? aMain->windowHandle() : nullptr;
-    if (!main || statusWindow->transientParent() || ChainLeadsTo(main, statusWindow))
-        return {};
-    statusWindow->setTransientParent(main);
-    // The window system reads the link as a window is shown.
-    const QPoint at = status->pos();
-    status->hide();
-    status->move(at);
-    status->show();
-    return [statusWindow = QPointer<QWindow>(statusWindow), main = QPointer<QWindow>(main)] {
-        if (statusWindow && statusWindow->transientParent() == main)
-            statusWindow->setTransientParent(nullptr);
-    };
-}
-
 // Where the box stands. Over the main window it holds the window (window-modal). While another modal
 // window is up (the diagnostics window), that window keeps the rest of the program from the user
 // already: the box stands over it without holding it, so that its own Disconnect stays at hand (the
@@ -109,13 +64,13 @@ public:
         }
         if (!aBox)
             return;
-        QWidget *modal = QApplication::activeModalWidget();
-        const bool over = modal && modal != fMain && modal->isVisible();
-        auto *form = new TBusyForm(*aBox, over ? modal : fMain);
+        // Over the tool window on show (never over a window to answer: it waits, they are answered
+        // now), else over the main window.
+        QWidget *tool = TopToolWindow();
+        auto *form = new TBusyForm(*aBox, tool ? tool : fMain);
         fShown = form;
-        if (!over) {
-            if (const std::function<void()> undo = OverStatusWindow(*form, fMain))
-                QObject::connect(form, &QObject::destroyed, [undo] { undo(); });
+        StandBoxOverStatusWindow(*form, tool ? nullptr : fMain);
+        if (!tool) {
             form->open();
             return;
         }

@@ -4,14 +4,12 @@
 #include "foundation/ExportFolder.h"
 #include "foundation/StringResource.h"
 #include "foundation/forms/DialogRunner.h"
-#include "foundation/forms/WindowOverModal.h"
+#include "foundation/forms/WindowStack.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -104,25 +102,15 @@ TCommStatusForm::TCommStatusForm(TKAVCommStatusLog &aLog, QWidget *aParent)
     timFlush->setSingleShot(true);
     timFlush->setInterval(kFlushMs);
     connect(timFlush, &QTimer::timeout, this, [this] { FlushLines(); });
-    // A message box (a read's question, a notice) is not kept under this window: while one is up,
-    // this one waits behind it, not on top. A window that blocks the others (the diagnostics window,
-    // the loop map) opened while this one shows, or this one shown over it: with no box up, this one
-    // goes with it (a window of its own, as far as the window system's modality goes), so that its
-    // buttons and keys still work.
-    fBehindBoxes = new TBehindBoxes(*this, [this] {
-        if (PutOverModal(*this))
-            raise();
-    });
+    // Where this window stands (over the tool windows, right under a box or a window to answer, on
+    // top otherwise) is the program's one rule (WindowStack.h).
+    MarkStatusWindow(*this);
 
     fLog.OnLineAdded = [this](const TCommLogLine &l) { AddLine(l); };
     fLog.OnLinesReset = [this] { RefreshLines(); };
     fLog.OnStateChanged = [this] { Refresh(); };
-    fLog.OnBringToFront = [this](bool aFront) {
-        if (aFront)
-            fBehindBoxes->Raise();
-        else
-            lower();
-    };
+    // A question of the window's own (whether to disconnect) stands beside it, the window in sight.
+    fLog.OnBringToFront = [this](bool) { BringForward(*this); };
     RefreshLines();
     Refresh();
 }
@@ -173,11 +161,10 @@ void TCommStatusForm::Refresh()
         if (fLog.Visible()) {
             if (QScreen *s = QGuiApplication::primaryScreen())
                 move(s->availableGeometry().center() - rect().center());
-            // Over a modal window that is up from the start (a box that is up stays over it).
-            if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                PutOverModal(*this);
+            // Over a tool window that is up from the start: linked to it as it shows.
+            BringForward(*this);
             show();
-            fBehindBoxes->Raise();
+            BringForward(*this);
         } else {
             hide();
         }
@@ -253,7 +240,7 @@ void TCommStatusForm::closeEvent(QCloseEvent *aEvent)
 
 void TCommStatusForm::SaveClick()
 {
-    lower();
+    // The dialog is this window's: it lies over it, the window in sight under it.
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -263,7 +250,7 @@ void TCommStatusForm::SaveClick()
     dialog.setDirectory(ExportStartFolder(QCoreApplication::applicationDirPath()));
     if (DialogRunner().Run(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         fLog.btnSaveFileClick(dialog.selectedFiles().constFirst());
-    raise();
+    BringForward(*this);
 }
 
 TCommStatusForm &GetCommStatusForm(TKAVCommStatusLog &aLog)

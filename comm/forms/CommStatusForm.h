@@ -1,7 +1,7 @@
 #pragma once
 // The communication-status window (TCommStatusForm): a thin view of TKAVCommStatusLog. Caption
-// "Communication Status", on top, centred, no border icons, client 438 × 297 (over a modal window
-// of the program, it goes with that window and takes clicks and keys as ever): the read-only log
+// "Communication Status", on top, centred, no border icons, client 438 × 297 (where it stands among
+// the other windows: foundation/forms/WindowStack.h): the read-only log
 // "EventLog" (both scroll bars, no wrap) over the bottom panel with the hidden progress bar, the
 // error count pair (hidden), the retry count pair, "&Save as" and the multi-purpose button
 // ("&Cancel", the Escape button, during an operation; "Close" afterwards). Each count label stands
@@ -27,8 +27,6 @@ class QTimer;
 class QWidget;
 class TKAVCommStatusLog;
 struct TCommLogLine;
-
-class TBehindBoxes;
 
 class TCommStatusForm final : public QDialog
 {
@@ -64,7 +62,6 @@ private:
 
     TKAVCommStatusLog &fLog;
     bool fRendering = false;
-    TBehindBoxes *fBehindBoxes = nullptr; // waits behind a box that is up (a child of this window)
     bool fLogVisible = false; // the log's visibility last rendered (the tool windows hide and show the window too)
     int fShows = 0;           // the log's Show last rendered
     QList<TCommLogLine> fPending; // added, not yet shown

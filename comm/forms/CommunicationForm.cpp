@@ -2,7 +2,7 @@
 
 #include "comm/CommunicationModel.h"
 #include "foundation/StringResource.h"
-#include "foundation/forms/WindowOverModal.h"
+#include "foundation/forms/WindowStack.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -51,8 +51,8 @@ TFormCommunication::TFormCommunication(TCommunicationModel &aModel, QWidget *aPa
     fModel.OnCleared = [this] { MemoComm->clear(); };
     fModel.OnClose = [this] { hide(); };
     // A box of the session (a refused passcode, a mismatched panel) or of the main window is not
-    // kept under this window: while one is up, this one waits behind it, not on top.
-    fBehindBoxes = new TBehindBoxes(*this);
+    // kept under this window: it stands beside or over it (foundation/forms/WindowStack.h).
+    MarkStatusWindow(*this);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -88,5 +88,5 @@ void TFormCommunication::LineAdded(const QString &aLine, bool aDroppedFirst)
 void TFormCommunication::ShowInFront()
 {
     show();
-    fBehindBoxes->Raise();
+    BringForward(*this);
 }

@@ -10,7 +10,6 @@
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class TBehindBoxes;
 class TCommunicationModel;
 
 class TFormCommunication final : public QDialog
@@ -36,5 +35,4 @@ private:
     QPushButton *btnHangUp;
     QPushButton *btnExit;
     QStatusBar *StatusBar;
-    TBehindBoxes *fBehindBoxes = nullptr; // a child of this window
 };

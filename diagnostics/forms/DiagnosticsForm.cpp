@@ -7,6 +7,7 @@
 #include "foundation/UserPrompt.h"
 #include "foundation/forms/ALed.h"
 #include "foundation/forms/WindowExtras.h"
+#include "foundation/forms/WindowStack.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -64,6 +65,8 @@ TFormDiagnostics::TFormDiagnostics(TDiagnosticsPresenter &aPresenter, QWidget *a
                    | Qt::WindowCloseButtonHint);
     setMinimumSize(640, 480);
     resize(969, 634);
+    // The windows of an operation asked here stand over it (foundation/forms/WindowStack.h).
+    MarkToolWindow(*this);
 
     fTabs = new QTabWidget;
     fTabs->setObjectName(QStringLiteral("PageControl"));

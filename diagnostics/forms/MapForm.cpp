@@ -4,6 +4,7 @@
 #include "diagnostics/forms/ActualExpectedForm.h"
 #include "diagnostics/forms/DeviceMismatchForm.h"
 #include "foundation/forms/DialogRunner.h"
+#include "foundation/forms/WindowStack.h"
 #include "foundation/StringResource.h"
 #include "foundation/forms/Clrgrid.h"
 
@@ -80,6 +81,9 @@ TFormMap::TFormMap(TMapPresenter &aPresenter, QWidget *aParent) : QDialog(aParen
                    | Qt::WindowCloseButtonHint);
     resize(1024, 700);
     setWindowState(Qt::WindowMaximized);
+    // The windows of an operation asked here stand over it, maximized or not
+    // (foundation/forms/WindowStack.h).
+    MarkToolWindow(*this);
 
     fDock = new QWidget;
     fDock->setObjectName(QStringLiteral("pnlDock"));

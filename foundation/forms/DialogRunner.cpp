@@ -1,6 +1,6 @@
 #include "foundation/forms/DialogRunner.h"
 
-#include "foundation/forms/WindowOverModal.h"
+#include "foundation/forms/WindowStack.h"
 
 #include <QDialog>
 
@@ -15,7 +15,7 @@ public:
     int Run(QDialog &Dialog) override
     {
         CloseOpenMenus();
-        PutOverModal(Dialog);
+        StandAnswerWindow(Dialog);
         return Dialog.exec();
     }
 };

@@ -3,7 +3,7 @@
 #include "foundation/ProgramTitle.h"
 #include "foundation/StringResource.h"
 #include "foundation/forms/MessageBoxText.h"
-#include "foundation/forms/WindowOverModal.h"
+#include "foundation/forms/WindowStack.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -74,7 +74,7 @@ void TMessageBoxPrompt::Track(QMessageBox *aBox, TPromptContinuation aThen, bool
     // others) stands over that window, not only over its owner: the window system would keep it under
     // the modal window, out of sight, while it waits for an answer. A menu left open goes.
     CloseOpenMenus();
-    PutOverModal(*aBox);
+    StandAnswerWindow(*aBox);
     fOpen = aBox;
     QObject::connect(aBox, &QMessageBox::finished, aBox,
                      [this, aBox, aAllowCancel, aThen = std::move(aThen), life = std::weak_ptr<char>(fLife)](int) {

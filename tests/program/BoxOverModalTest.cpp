@@ -67,22 +67,22 @@ TEST_F(BoxOverModalTest, ASessionsErrorBoxStandsOverTheDiagnosticsWindowAndTakes
 }
 
 // A refresh of the diagnostics window that fails (the simulated panel's mapping-errors reply is
-// shorter than its record): the status window, shown again at the refresh's end, stays behind the
-// session's "Communication Error" box, which takes the click. The status window used to be brought
-// over the box as it was shown, and the box held the program out of sight.
+// shorter than its record): the status window, shown again at the refresh's end, stands beside the
+// session's "Communication Error" box, both in sight, and the box takes the click. The status window
+// used to be brought over the box as it was shown, and the box held the program out of sight.
 TEST_F(BoxOverModalTest, AFailedRefreshsErrorBoxStandsOverTheStatusWindowShownAtItsEnd)
 {
     ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel());
     fServer->Panel().SetMappingErrors(1, QByteArray(24, '\x21')); // 30 bytes make a record
     TKAVSessionManager &manager = Model().Session()->Manager();
-    bool told = false, onTop = false, clicked = false, statusShown = false;
-    std::string shownThere;
+    bool told = false, onTop = false, clicked = false, statusShown = false, statusInSight = false;
+    std::string shownThere, statusThere;
     Answers().OnNotice(QStringLiteral("Communication Error"), [&](QMessageBox &aBox) {
         told = true;
         QPointer<QMessageBox> box(&aBox);
         QAbstractButton *ok = aBox.button(QMessageBox::Ok);
         ASSERT_NE(ok, nullptr);
-        // The status window shows (at the refresh's end) while the box is up; the box over its middle.
+        // The status window shows (at the refresh's end) while the box is up, beside it.
         QWidget *status = nullptr;
         statusShown = WaitUntil(
             [&] {
@@ -92,9 +92,11 @@ TEST_F(BoxOverModalTest, AFailedRefreshsErrorBoxStandsOverTheStatusWindowShownAt
                 return status != nullptr;
             },
             kGuardMs);
-        if (status)
-            aBox.move(MiddleOnScreen(*status) - aBox.rect().center());
         ASSERT_TRUE(Clock().Pass(1000)); // the session's end has shown all it shows
+        if (auto *close = status ? status->findChild<QWidget *>(QStringLiteral("btnMulti")) : nullptr) {
+            statusInSight = WaitUntil([&] { return ShownOnTop(*close); }, kGuardMs);
+            statusThere = WindowTitleAt(MiddleOnScreen(*close));
+        }
         onTop = WaitUntil([&] { return ShownOnTop(*ok); }, kGuardMs);
         shownThere = ClickWhereShown(*ok);
         clicked = onTop ? WaitUntil([&] { return !box || !box->isVisible(); }, kGuardMs)
@@ -114,6 +116,8 @@ TEST_F(BoxOverModalTest, AFailedRefreshsErrorBoxStandsOverTheStatusWindowShownAt
     Menu({"Tools", "Status / Diagnostics"});
     ASSERT_TRUE(WaitUntil([&] { return told && !ShownWindows().contains("FormDiagnostics"); }, kGuardMs));
     EXPECT_TRUE(statusShown) << "the status window was not shown at the refresh's end";
+    EXPECT_TRUE(statusInSight) << "the status window is not in sight at its Close button: " << statusThere
+                               << " is";
     EXPECT_TRUE(onTop) << "the box is not the window on top at its OK button: " << shownThere << " is";
     EXPECT_TRUE(clicked) << "a click on the box's OK button did not answer it (it went to " << shownThere << ")";
     ASSERT_NO_FATAL_FAILURE(Exit());

@@ -191,30 +191,30 @@ INSTANTIATE_TEST_SUITE_P(Sessions, SaveLogTest,
 
 // The read's question ("Overwrite TOLC data with panel data?") and its notice come from the main
 // window, which they alone block: the status window, kept on top of the others, used to stay over
-// them and hide them (a window manager keeps such a window above every other). While each is up the
-// status window is not on top; once both are answered it is on top again.
-using StatusUnderTheReadsBoxesTest = SaveLogTest;
+// them and hide them (a window manager keeps such a window above every other), and then went behind
+// the main window until they were answered, its closing lines and buttons out of sight. Each box
+// stands beside the status window: the window stays on top, the box lies on no part of it.
+using StatusBesideTheReadsBoxesTest = SaveLogTest;
 
-TEST_F(StatusUnderTheReadsBoxesTest, EachBoxStandsOverTheStatusWindowUntilAnswered)
+TEST_F(StatusBesideTheReadsBoxesTest, EachBoxStandsBesideTheStatusWindowUntilAnswered)
 {
     ASSERT_NO_FATAL_FAILURE(WXLCAtTheFullPanel());
     const auto onTop = [] {
         QWidget *status = StatusWindow();
         return status && status->isVisible() && status->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     };
-    QStringList behind;
-    const auto step = [&](QMessageBox::StandardButton aButton) {
-        return TModalAnswers::TBoxStep([&, aButton](QMessageBox &aBox) {
-            if (WaitUntil([&] { return !onTop(); }))
-                behind << aBox.text();
-            aBox.button(aButton)->click();
-        });
+    QStringList beside;
+    const auto look = [&](QMessageBox &aBox) {
+        if (onTop() && !aBox.frameGeometry().intersects(StatusWindow()->frameGeometry()))
+            beside << aBox.text();
     };
     Answer(QMessageBox::Yes); // connect
-    Answer(step(QMessageBox::No));
+    Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
+        look(aBox);
+        aBox.button(QMessageBox::No)->click();
+    }));
     Answers().OnNotice(QStringLiteral("Read from panel complete"), [&](QMessageBox &aBox) {
-        if (WaitUntil([&] { return !onTop(); }))
-            behind << aBox.text();
+        look(aBox);
         aBox.button(QMessageBox::Ok)->click();
     });
     Menu({"Communication", "Read From Panel"});
@@ -222,10 +222,11 @@ TEST_F(StatusUnderTheReadsBoxesTest, EachBoxStandsOverTheStatusWindowUntilAnswer
         WaitUntil([&] { return Log().Contains(QStringLiteral("Read from panel complete")) && Log().SaveEnabled(); },
                   kGuardMs))
         << Log().Texts().join('\n').toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0 && behind.size() == 2; }, kGuardMs))
-        << "the status window stayed on top of: " << Answers().Boxes.join(" | ").toStdString()
-        << "; behind: " << behind.join(" | ").toStdString();
-    EXPECT_TRUE(WaitUntil(onTop)) << "the status window is on top again once the boxes are answered";
+    ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0 && Answers().Boxes.size() >= 3; }, kGuardMs));
+    EXPECT_EQ(beside, QStringList({QStringLiteral("Overwrite TOLC data with panel data?"),
+                                   QStringLiteral("Read from panel complete")}))
+        << "boxes: " << Answers().Boxes.join(" | ").toStdString();
+    EXPECT_TRUE(WaitUntil(onTop)) << "the status window is not on top once the boxes are answered";
     ASSERT_NO_FATAL_FAILURE(ClickAsAUser("btnMulti"));
     EXPECT_TRUE(WaitUntil([] { return !StatusWindow()->isVisible(); }));
     ASSERT_NO_FATAL_FAILURE(Exit());

@@ -369,8 +369,8 @@ TEST_F(KAVSessionBoxTest, AReportsFilterStandsOverTheDiagnosticsWindowAndIsAnswe
 
 // A read that ends while another window is up: the read's question and its notice stand over the
 // window the user watches (the read's status window, in sight behind the "Please Wait" box of a report
-// that waits; the diagnostics window, whose refresh waits or which was opened during the read) and take
-// the click. The question used to open under the status window and the notice under the diagnostics
+// that waits; the diagnostics window, whose refresh waits or which was opened during the read, the
+// read's status window beside them) and take the click. The question used to open under the status window and the notice under the diagnostics
 // window, out of sight, holding the program.
 struct TEndOverWindow
 {
@@ -445,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TEndOverWindow{"DiagnosticsWindow_RefreshWaits", TEndOverWindow::RefreshWaits,
                                      "FormDiagnostics", "FormDiagnostics"},
                       TEndOverWindow{"DiagnosticsWindow_ReadOpenedTheSession", TEndOverWindow::DiagnosticsOpen,
-                                     "CommStatusForm", "FormDiagnostics"}),
+                                     "FormDiagnostics", "FormDiagnostics"}),
     [](const ::testing::TestParamInfo<TEndOverWindow> &aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace

@@ -1,7 +1,8 @@
 // The Communication Status window over a window that blocks the rest of the program: while the
 // diagnostics window reads the panel (Device Faults, Refresh), the status window it shows still takes
 // the technician's clicks and keys, by the window system as a user's come: its Cancel asks whether to
-// disconnect, and once the diagnostics window is closed its Close still closes it.
+// disconnect (the question beside it, the window in sight), and once the diagnostics window is closed
+// its Close still closes it.
 #include "ProgramFixture.h"
 
 #include "comm/KAVCommStatusLog.h"
@@ -90,18 +91,19 @@ TEST_F(StatusOverModalTest, TakesClicksOverTheDiagnosticsWindow)
         d.findChild<QTabWidget *>("PageControl")->setCurrentIndex(TDiagnosticsPresenter::tabDeviceFaults);
         form.Click("btnRefreshDeviceStatus");
         ASSERT_TRUE(WaitUntil([&] { return CommStatusWindow() && CommStatusWindow()->isVisible(); }));
-        bool behind = false;
+        bool beside = false;
         Answer(TModalAnswers::TBoxStep([&](QMessageBox &aBox) {
             asked = aBox.text() == QStringLiteral("Are you sure that you want to disconnect?");
-            // The question lies over the status window, which waits behind it (not on top).
-            behind = WaitUntil([] { return !OnTop(); });
-            aBox.button(QMessageBox::No)->click(); // the read goes on
+            // The question stands beside the status window, both in sight: the window stays on top,
+            // the question lies on no part of it.
+            beside = OnTop() && !aBox.frameGeometry().intersects(CommStatusWindow()->frameGeometry());
+            if (QAbstractButton *no = aBox.button(QMessageBox::No))
+                no->click(); // the read goes on
         }));
         ClickMultiAsAUser(); // Cancel
         EXPECT_TRUE(WaitUntil([&] { return asked; })) << "the Cancel did not reach the window";
-        EXPECT_TRUE(behind) << "the status window stayed on top of the question";
-        EXPECT_TRUE(WaitUntil([] { return OnTop(); }))
-            << "the status window is on top again once the question is answered";
+        EXPECT_TRUE(beside) << "the question lies on the status window, or the window went from the top";
+        EXPECT_TRUE(WaitUntil(OnTop)) << "the status window is not on top once the question is answered";
         // The window's own Disconnect while the refresh is still under way: the session ends, and
         // with it the refresh and its window (its closing line, Close, "Save as").
         ASSERT_EQ(log.MultiButton(), TMultiButton::mbCancel) << "the refresh ended before the disconnect";
