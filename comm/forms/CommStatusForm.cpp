@@ -64,7 +64,9 @@ TCommStatusForm::TCommStatusForm(TKAVCommStatusLog &aLog, QWidget *aParent)
     EventLog = new QPlainTextEdit(this);
     EventLog->setObjectName(QStringLiteral("EventLog"));
     EventLog->setReadOnly(true);
-    EventLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A line longer than the window is wrapped at its edge, whole ("... did not start: the connection
+    // to the panel was lost." is wider than the window).
+    EventLog->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     EventLog->setMaximumBlockCount(kShownLines);
     EventLog->setUndoRedoEnabled(false);
     EventLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,12 +1,12 @@
 #pragma once
 // The communication-status window (TCommStatusForm): a thin view of TKAVCommStatusLog. Caption
 // "Communication Status", on top, centred, no border icons, client 438 × 297 (where it stands among
-// the other windows: foundation/forms/WindowStack.h): the read-only log
-// "EventLog" (both scroll bars, no wrap) over the bottom panel with the hidden progress bar, the
-// error count pair (hidden), the retry count pair, "&Save as" and the multi-purpose button
-// ("&Cancel", the Escape button, during an operation; "Close" afterwards). Each count label stands
-// 10 pixels right of its caption. Lines take the log's styles: bold 12 pt blue, warning olive
-// (128, 128, 0), error red, or the default.
+// the other windows: foundation/forms/WindowStack.h): the read-only log "EventLog" (both scroll
+// bars, a line wider than the window wrapped at its edge) over the bottom panel with the hidden
+// progress bar, the error count pair (hidden), the retry count pair, "&Save as" and the
+// multi-purpose button ("&Cancel", the Escape button, during an operation; "Close" afterwards). Each
+// count label stands 10 pixels right of its caption. Lines take the log's styles: bold 12 pt blue,
+// warning olive (128, 128, 0), error red, or the default.
 //
 // A read logs thousands of lines, one or two per reply. They reach the view in batches: a line added
 // starts the 50 ms timer "timFlush", and its tick appends every line that came meanwhile in one edit

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -49,7 +50,7 @@ TEST(CommStatusForm, LayoutStylesSaveAndClose)
     log.ErrorCallback(3, QStringLiteral("Packet CRC Error"), false);
     log.ProcessComplete(QStringLiteral("Read from panel complete"));
     const QPlainTextEdit &edit = *form.findChild<QPlainTextEdit *>(QStringLiteral("EventLog"));
-    EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(edit.lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_TRUE(edit.isReadOnly());
     const QTextBlock last = edit.document()->lastBlock();
     EXPECT_EQ(last.text(), QStringLiteral("Read from panel complete"));
@@ -72,6 +73,11 @@ TEST(CommStatusForm, LayoutStylesSaveAndClose)
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().endsWith("Read from panel complete\r\n"));
+    // A closing line wider than the window stands whole, wrapped at its edge: nothing of it lies
+    // beyond the right edge.
+    log.ProcessComplete(
+        QStringLiteral("History report read did not start: the connection to the panel was lost."));
+    EXPECT_EQ(edit.horizontalScrollBar()->maximum(), 0);
 
     // After the operation the button closes the window, and so does Escape.
     EXPECT_NE(drive.Text("btnMulti"), QStringLiteral("&Cancel"));
