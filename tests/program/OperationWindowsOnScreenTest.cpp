@@ -131,6 +131,10 @@ TEST_F(OperationSessionBoxTest, TheWaitingBoxNeverStandsOverTheFilterToAnswer)
 // under the maximized map: the operation ran out of sight and the box's Cancel could not be reached.
 TEST_F(OperationSessionBoxTest, TheBoxAndTheStatusWindowStandOverTheMaximizedMap)
 {
+    // Offscreen the clock runs ahead of the panel's delays (the history ends before the map is up),
+    // and the screen knows no stacking: the case is the window manager's.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "the stacking of a window manager";
     ASSERT_NO_FATAL_FAILURE(ConnectedAndSlow(12));
     Answer(QMessageBox::Yes); // upload new data
     Menu({"Reports", "Panel", "History"});
