@@ -14,11 +14,13 @@
 #include "main/MainSession.h"
 #include "main/forms/QELTForm.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace qeltprogram {
 namespace {
@@ -215,14 +217,16 @@ TEST_F(OperationSessionBoxTest, AClickOnTheBlockedMainWindowLeavesTheKeysWithThe
 
 // The status window's "Save as" (the diagnostics window up): the file dialog stands over the status
 // window, its name field in sight, and keeps the keys through a click on the status window: a name
-// typed with Return saves the log. The dialog used to lie under the status window, and the name went
-// to the blocked status window.
+// typed with Return saves the log. The dialog used to lie under the status window, its name field
+// out of sight.
 TEST_F(OperationSessionBoxTest, TheSaveAsDialogStandsOverTheStatusWindowAndTakesTheName)
 {
     ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
     bool nameInSight = false, offered = false;
     std::string there, focus;
     QString saved;
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
     On("SaveDialog1", [&](QDialog &f) {
         offered = true;
         auto *name = f.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
@@ -233,8 +237,9 @@ TEST_F(OperationSessionBoxTest, TheSaveAsDialogStandsOverTheStatusWindowAndTakes
         ASSERT_TRUE(Clock().Pass(300)); // the window manager has the move and the click
         nameInSight = WaitUntil([&] { return ShownOnTop(*name); }, 1500);
         there = WindowTitleAt(MiddleOnScreen(*name));
-        saved = static_cast<QFileDialog &>(f).directory().absoluteFilePath(QStringLiteral("status131.txt"));
-        QFile::remove(saved);
+        // A folder of the case's own: a copy of the case running beside it saves in its own.
+        static_cast<QFileDialog &>(f).setDirectory(folder.path());
+        saved = QDir(folder.path()).absoluteFilePath(QStringLiteral("status131.txt"));
         QWindow *keys = QGuiApplication::focusWindow();
         focus = keys ? keys->title().toStdString() : "no window";
         if (keys) {
