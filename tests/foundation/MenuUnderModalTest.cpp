@@ -5,7 +5,7 @@
 // CloseOpenMenus, is seen on its own below.)
 #include "foundation/forms/DialogRunner.h"
 #include "foundation/forms/MessageBoxPrompt.h"
-#include "foundation/forms/WindowOverModal.h"
+#include "foundation/forms/WindowStack.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
