@@ -21,6 +21,7 @@
 #include "main/MainSession.h"
 #include "main/forms/QELTForm.h"
 
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
@@ -58,6 +59,9 @@ bool OnTop(const char *aName)
     return w && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+// How long (real time, ms) the box stays the window shown at its OK button before it is clicked.
+constexpr qint64 kSteadyMs = 300;
+
 // What became of a notice of the session.
 struct TNoticeSeen
 {
@@ -77,15 +81,40 @@ TModalAnswers::TBoxStep SeenAndClicked(TNoticeSeen &aSeen, const char *aWindow,
         QPointer<QMessageBox> box(&aBox);
         QAbstractButton *ok = aBox.button(aButton);
         ASSERT_NE(ok, nullptr);
-        // One of the two windows lies over the other at the box's OK button. On a screen with a
-        // window manager they do already: the box is centred on the main window, which fills the
-        // screen, and the session's window on the screen. Elsewhere the box is moved there (a move on
-        // screen would come while the window manager restacks the windows).
+        // One of the two windows lies over the other at the box's OK button: the box, which opens
+        // beside the session's window, is moved onto it. The move waits until the window system shows
+        // the box where the program put it: the box is placed as it shows, and a move reckoned from
+        // where the window system still showed it before (the button's place on screen is asked of
+        // the window system, the box's own of the program) sent it off the screen's edge.
         QWidget *under = TopLevel(aWindow);
         ASSERT_TRUE(under && under->isVisible()) << aWindow << " is not shown";
-        if (!under->frameGeometry().contains(MiddleOnScreen(*ok)))
+        const auto shownWherePut = [&] {
+            return MiddleOnScreen(*ok) == aBox.geometry().topLeft() + ok->mapTo(&aBox, ok->rect().center());
+        };
+        ASSERT_TRUE(WaitFor(shownWherePut, kGuardMs)) << "the box is not shown where it was put";
+        if (!under->frameGeometry().contains(MiddleOnScreen(*ok))) {
             aBox.move(aBox.pos() + MiddleOnScreen(*under) - MiddleOnScreen(*ok));
-        aSeen.OnTop = WaitFor([&] { return ShownOnTop(*ok); }, kGuardMs);
+            ASSERT_TRUE(
+                WaitFor([&] { return shownWherePut() && under->frameGeometry().contains(MiddleOnScreen(*ok)); },
+                        kGuardMs))
+                << "the box was not shown on the window";
+        }
+        // The box is the window shown at its OK button once the window system has restacked them, and
+        // stays so
+        // (the windows are raised one by one as they are restacked: a click that came in between went
+        // to the window raised first, where a user's hand could not have come).
+        QElapsedTimer steady;
+        aSeen.OnTop = WaitFor(
+            [&] {
+                if (!ShownOnTop(*ok)) {
+                    steady.invalidate();
+                    return false;
+                }
+                if (!steady.isValid())
+                    steady.start();
+                return steady.elapsed() >= kSteadyMs;
+            },
+            kGuardMs);
         aSeen.There = ClickWhereShown(*ok);
         // A click that went to another window is told at once (the case has failed already).
         aSeen.Clicked = aSeen.OnTop ? WaitFor([&] { return !box || !box->isVisible(); }, kGuardMs)
