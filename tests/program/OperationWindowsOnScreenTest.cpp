@@ -11,6 +11,7 @@
 #include "OnScreen.h"
 
 #include "comm/KAVCommStatusLog.h"
+#include "comm/KAVSessionTexts.h"
 #include "main/MainSession.h"
 #include "main/forms/QELTForm.h"
 
@@ -212,6 +213,45 @@ TEST_F(OperationSessionBoxTest, AClickOnTheBlockedMainWindowLeavesTheKeysWithThe
             << LogText().toStdString();
     }
     ASSERT_TRUE(WaitUntil([&] { return !Manager().OperationUnderWay(); }, kGuardMs));
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
+// The same with the "Please Wait" box of a read that waits for a history under way: after the click
+// on the blocked main window, Escape cancels the box (the read never starts) and the history goes on
+// to its end. The main window used to keep the keys, and Escape did nothing.
+TEST_F(OperationSessionBoxTest, AClickOnTheBlockedMainWindowLeavesTheKeysWithThePleaseWaitBox)
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectedAndSlow(12));
+    Answer(QMessageBox::Yes); // upload new data
+    Menu({"Reports", "Panel", "History"});
+    ASSERT_TRUE(WaitUntil([&] { return Manager().UnfinishedOperation() == TKAVOperation::opHistoryReport; }));
+    On("FormHistoryFilter", [](QDialog &f) { f.accept(); });
+    On("FormReportPreview", [](QDialog &d) { d.close(); });
+    bool cancelled = false, historyStill = false;
+    std::string focus;
+    On("BusyForm", [&](QDialog &b) {
+        QPointer<QDialog> box(&b);
+        ASSERT_TRUE(Clock().Pass(300));
+        MadeActive(Window());
+        ASSERT_TRUE(Clock().Pass(300)); // the window manager has the click
+        QWindow *keys = QGuiApplication::focusWindow();
+        focus = keys ? keys->title().toStdString() : "no window";
+        if (keys)
+            QTest::keyClick(keys, Qt::Key_Escape);
+        cancelled = WaitUntil([&] { return !box || !box->isVisible(); }, 1500);
+        historyStill = Manager().UnfinishedOperation() == TKAVOperation::opHistoryReport;
+        if (box && box->isVisible())
+            qelttest::TFormDriver(*box).Click("btnCancel"); // the case goes on
+    });
+    Menu({"Communication", "Read From Panel"});
+    ASSERT_TRUE(WaitUntil([&] { return Answers().Ran.contains(QStringLiteral("BusyForm")); }, kGuardMs))
+        << LogText().toStdString();
+    ASSERT_TRUE(
+        WaitUntil([&] { return !Manager().OperationUnderWay() && !Manager().WaitingOperation(); }, kGuardMs))
+        << LogText().toStdString();
+    EXPECT_TRUE(cancelled && historyStill) << "Escape did not cancel the box (the keys went to " << focus << ")";
+    EXPECT_EQ(Log().Texts().count(QString::fromLatin1(kUserAbortedWaitInfo)), 1) << LogText().toStdString();
+    EXPECT_FALSE(Log().Contains(QStringLiteral("Read from panel complete"))) << "the cancelled read ran";
     ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
