@@ -39,29 +39,11 @@ class ConvEndUnderQuestionProgramTest : public ConvPanelsProgramTest,
                                         public ::testing::WithParamInterface<TEndUnderQuestionRow>
 {
 protected:
-    static const char *PanelOf(TPanelType aModel) { return aModel == KROC ? kKRO : kPLM; }
-    static const char *OtherThan(TPanelType aModel) { return aModel == KROC ? kPLM : kKRO; }
     static bool IsTerminate(const QByteArray &aRequest)
     {
         return aRequest.size() > 1 && uint8_t(aRequest[1]) == 0x85;
     }
 
-    // The panel of aModel on its line and shown, the settings naming that line.
-    sim::TPanelServer *OnItsLine(TPanelType aModel)
-    {
-        sim::TPanelServer &line =
-            Serve(aModel, aModel == KROC ? sim::TTransport::Modem : sim::TTransport::Pty, aModel == KROC ? 1 : 2);
-        OlderProject();
-        if (aModel == KROC) {
-            ModemLines(line);
-            KROPhoneNumber();
-            ChoosePort(1, false);
-        } else {
-            ClickNode({"Alpha", kPLM});
-            ChoosePort(2, true);
-        }
-        return &line;
-    }
     QStringList LogLines() const { return CommLog().trimmed().split(QLatin1Char('\n')); }
 };
 
@@ -69,12 +51,12 @@ TEST_P(ConvEndUnderQuestionProgramTest, IsToldOnceAfterTheAnswerAndYesEndsTheSes
 {
     const TEndUnderQuestionRow &row = GetParam();
     const bool write = row.Op == TQuestionOp::Write;
-    const char *name = PanelOf(row.Model);
+    const char *name = NameOf(row.Model);
     // The reply to a dialer record never comes: asked for again after this time-out, on the clock,
     // while the question stands.
     ConvLinkTimings().ReplyTimeOut = 4000;
     sim::TPanelServer *line = nullptr;
-    ASSERT_NO_FATAL_FAILURE(line = OnItsLine(row.Model));
+    ASSERT_NO_FATAL_FAILURE(line = PanelOnItsLine(row.Model));
     sim::TConvPanelSim &panel = *Sims[row.Model];
     const int silentAt = panel.RequestCount() + 5;
     panel.AddFault({sim::TConvFaultKind::Silence, 1, silentAt});
@@ -107,7 +89,7 @@ TEST_P(ConvEndUnderQuestionProgramTest, IsToldOnceAfterTheAnswerAndYesEndsTheSes
     }));
     if (readDone)
         Answer(QMessageBox::No); // the read's own question: the panel keeps its data
-    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", OtherThan(row.Model)}));
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", OtherOf(row.Model)}));
     ASSERT_TRUE(WaitUntil([&] { return Answers().AnswersLeft() == 0; }, kGuardMs))
         << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
     ASSERT_TRUE(Settle()) << CommLog().toStdString();
@@ -119,7 +101,7 @@ TEST_P(ConvEndUnderQuestionProgramTest, IsToldOnceAfterTheAnswerAndYesEndsTheSes
               1)
         << CommLog().toStdString();
     ASSERT_NE(Model().Panel(), nullptr);
-    EXPECT_EQ(Model().Panel()->PanelName(), row.Leave ? OtherThan(row.Model) : name);
+    EXPECT_EQ(Model().Panel()->PanelName(), row.Leave ? OtherOf(row.Model) : name);
     if (readDone) {
         ASSERT_EQ(Answers().Asked.size(), 2) << Answers().Asked.join('|').toStdString();
         EXPECT_TRUE(Answers().Asked.at(1).startsWith(kOverwriteAsked));

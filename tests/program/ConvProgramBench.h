@@ -249,6 +249,35 @@ protected:
         ASSERT_NO_FATAL_FAILURE(EditRow("Phone_Number", "5551234"));
     }
 
+    static const char *NameOf(TPanelType aModel) { return aModel == KROC ? kKRO : kPLM; }
+    static const char *OtherOf(TPanelType aModel) { return aModel == KROC ? kPLM : kKRO; }
+
+    // The panel of aModel on its line, shown, the settings naming that line: the KROC behind the
+    // modem as "COM1", the PLMC on a serial line as "COM2". Without aControlLines the program's DTR
+    // does not reach the modem (as through a pseudo-terminal), and the panel ends the call itself
+    // once it has answered the terminate.
+    sim::TPanelServer *PanelOnItsLine(TPanelType aModel, bool aControlLines = true)
+    {
+        sim::TPanelServer &line =
+            Serve(aModel, aModel == KROC ? sim::TTransport::Modem : sim::TTransport::Pty, aModel == KROC ? 1 : 2);
+        OlderProject();
+        if (aModel == KROC) {
+            if (aControlLines) {
+                ModemLines(line);
+            } else {
+                sim::TConvPanelConfig config = Sims[KROC]->Config();
+                config.HangsUpAfterTerminate = true;
+                Sims[KROC]->SetConfig(config);
+            }
+            KROPhoneNumber();
+            ChoosePort(1, false);
+        } else {
+            ClickNode({"Alpha", kPLM});
+            ChoosePort(2, true);
+        }
+        return &line;
+    }
+
     // The serial port "COM" + aCom under an adapter's device name: a link, in a folder of the case's
     // own, to aServer's pseudo-terminal. Unplugged, the panel's end of the line closes and the name
     // goes (the pseudo-terminal's own name may be another one's meanwhile); plugged back, the same

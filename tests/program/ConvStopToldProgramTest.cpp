@@ -35,34 +35,6 @@ constexpr char kOverwrite[] = "Overwrite TOLC data with panel data?";
 class ConvStopProgramTest : public ConvPanelsProgramTest
 {
 protected:
-    static const char *NameOf(TPanelType aModel) { return aModel == KROC ? kKRO : kPLM; }
-    static const char *OtherOf(TPanelType aModel) { return aModel == KROC ? kPLM : kKRO; }
-
-    // The panel of aModel on its line, shown, the settings naming that line: the KROC behind the
-    // modem as "COM1", the PLMC on a serial line as "COM2". Without aControlLines the program's DTR
-    // does not reach the modem (as through a pseudo-terminal), and the panel ends the call itself
-    // once it has answered the terminate.
-    sim::TPanelServer *PanelOnItsLine(TPanelType aModel, bool aControlLines = true)
-    {
-        sim::TPanelServer &line =
-            Serve(aModel, aModel == KROC ? sim::TTransport::Modem : sim::TTransport::Pty, aModel == KROC ? 1 : 2);
-        OlderProject();
-        if (aModel == KROC) {
-            if (aControlLines) {
-                ModemLines(line);
-            } else {
-                sim::TConvPanelConfig config = Sims[KROC]->Config();
-                config.HangsUpAfterTerminate = true;
-                Sims[KROC]->SetConfig(config);
-            }
-            KROPhoneNumber();
-            ChoosePort(1, false);
-        } else {
-            ClickNode({"Alpha", kPLM});
-            ChoosePort(2, true);
-        }
-        return &line;
-    }
     // The operation chosen from the menu, waiting for the reply to its request aSilentAt (counted
     // from its first): a reply held back until the next request comes, which it crosses on the line
     // (Held), or one that never comes (Silence).
