@@ -81,6 +81,22 @@ protected:
             fServer->Panel().AddFault({sim::TFaultKind::Delay, 700, i});
     }
     TKAVSessionManager &Manager() { return Model().Session()->Manager(); }
+    // A click on the blocked main window (the window manager makes it active), then aKey to the
+    // window that has the focus; true once aModal has closed. aFocus: the title of that window.
+    bool KeyAfterAClickOnTheMainWindow(QWidget &aModal, Qt::Key aKey, std::string &aFocus)
+    {
+        QPointer<QWidget> modal(&aModal);
+        if (!Clock().Pass(300))
+            return false;
+        MadeActive(Window());
+        if (!Clock().Pass(300)) // the window manager has the click
+            return false;
+        QWindow *keys = QGuiApplication::focusWindow();
+        aFocus = keys ? keys->title().toStdString() : "no window";
+        if (keys)
+            QTest::keyClick(keys, aKey);
+        return WaitUntil([&] { return !modal || !modal->isVisible(); }, 1500);
+    }
 };
 
 // A history under way; the diagnostics window's Refresh waits in the box (over the diagnostics
@@ -193,14 +209,7 @@ TEST_F(OperationSessionBoxTest, AClickOnTheBlockedMainWindowLeavesTheKeysWithThe
     Answers().AnswerTo(QStringLiteral("Not connected to the panel, would you like to connect?"),
                        TModalAnswers::TBoxStep([&](QMessageBox &b) {
                            QPointer<QMessageBox> box(&b);
-                           ASSERT_TRUE(Clock().Pass(300));
-                           MadeActive(Window());
-                           ASSERT_TRUE(Clock().Pass(300)); // the window manager has the click
-                           QWindow *keys = QGuiApplication::focusWindow();
-                           focus = keys ? keys->title().toStdString() : "no window";
-                           if (keys)
-                               QTest::keyClick(keys, Qt::Key_Return);
-                           answered = WaitUntil([&] { return !box || !box->isVisible(); }, 1500);
+                           answered = KeyAfterAClickOnTheMainWindow(b, Qt::Key_Return, focus);
                            if (box && box->isVisible())
                                box->button(QMessageBox::No)->click(); // the case goes on
                        }));
@@ -231,14 +240,7 @@ TEST_F(OperationSessionBoxTest, AClickOnTheBlockedMainWindowLeavesTheKeysWithThe
     std::string focus;
     On("BusyForm", [&](QDialog &b) {
         QPointer<QDialog> box(&b);
-        ASSERT_TRUE(Clock().Pass(300));
-        MadeActive(Window());
-        ASSERT_TRUE(Clock().Pass(300)); // the window manager has the click
-        QWindow *keys = QGuiApplication::focusWindow();
-        focus = keys ? keys->title().toStdString() : "no window";
-        if (keys)
-            QTest::keyClick(keys, Qt::Key_Escape);
-        cancelled = WaitUntil([&] { return !box || !box->isVisible(); }, 1500);
+        cancelled = KeyAfterAClickOnTheMainWindow(b, Qt::Key_Escape, focus);
         historyStill = Manager().UnfinishedOperation() == TKAVOperation::opHistoryReport;
         if (box && box->isVisible())
             qelttest::TFormDriver(*box).Click("btnCancel"); // the case goes on
