@@ -117,6 +117,11 @@ void TPropDevice::BeforeGetProperty(const QString &PropName)
         TPropKAVNotifications::BeforeGetProperty(PropName);
 }
 
+bool TPropDevice::TakesEmptyAnswer(const QString &aPropName) const
+{
+    return aPropName == QLatin1String("Message_Line_1") || aPropName == QLatin1String("Message_Line_2");
+}
+
 // ---- Special setters ----
 
 void TPropDevice::ChangeType(TDeviceTypes &aField, TDeviceTypes aValue, const QString &aKey)

@@ -196,6 +196,10 @@ public:
     bool DoGetProperty(const QString &PropName, QString &Text) override;
     // Device_Type and Operation refresh without asking OnBeforeDeviceTypeChange.
     void BeforeGetProperty(const QString &PropName) override;
+    // The label lines are what the storage holds, an empty line too: a device built from its element
+    // (a panel opened, an actual map put back to its file) shows the label it was saved with, not the
+    // "Loop %d Device %3.3d" its building gave it.
+    bool TakesEmptyAnswer(const QString &aPropName) const override;
     // The property model's clone, then the public values of aProp (a device) through their setters.
     void Clone(TPropBase *aProp) override;
     // Serial_Number: IsDuplicateSerialNumber; every other property: False.

@@ -52,6 +52,8 @@ TMapPresenter::TMapPresenter(TMapEnvironment aEnvironment, TUserPrompt &aPrompt)
     : fEnv(std::move(aEnvironment)), fPrompt(aPrompt)
 {
     fMessages.SetHandler(FormMapMessages::WM_MAPPING_UPLOADED, [this] { Rebuild(); });
+    if (fEnv.LastReadPutBack)
+        fReadNotice = TranslateText(QString::fromLatin1(kReadNotCompleted)); // QELT_TR_NOOP
     ShowPanelCoder1(fEnv.Expected, false);
     ShowPanelCoder1(fEnv.Actual, false);
     if (TDocNotifier *document = fEnv.ExpectedNotifier) {

@@ -16,9 +16,10 @@
 //    Its start lets go of the selected pair (the read replaces the installed devices). One that ends
 //    without reaching its end saves nothing: the actual panel has gone back to what its file holds
 //    (the last complete mapping, where the read had begun to change it), the map is built again from
-//    it, and the window says so in a line (ReadNotice). While a read started here is still under
-//    way, the window's close leaves the actual panel to it (a failed end puts it back; a complete
-//    one writes it).
+//    it, and the window says so in a line (ReadNotice), as does a window opened later until a read
+//    starts (whoever opens it remembers the outcome: LastReadPutBack). While a read started here is
+//    still under way, the window's close leaves the actual panel to it (a failed end puts it back; a
+//    complete one writes it).
 //  - A configured device selected on the map (or accepted from it) is edited from the map from then
 //    on: while the presenter lives, its edits take the map's rules, run as a rule of the configured
 //    panel's document; the selected pair's cell is recoloured when the document announces a change
@@ -76,6 +77,10 @@ struct TMapEnvironment
     // words, as while a connection is being made): neither runs.
     std::function<bool(std::function<void()> aReady, std::function<void(bool aPutBack)> aUnfinished)>
         StartMappingRead;
+    // The last mapping read of the actual panel ended without reaching its end and put it back to
+    // its file (whether a window was open or not), and none has started since: the window opens with
+    // the line that says so.
+    bool LastReadPutBack = false;
     // The catalogue's part of an edit of a configured device from the map: the routing defaults of
     // its device type into event notification 1 and, for "Device_Type", the device-type defaults
     // (by DependentAddress, with the linked module) and notification 8.
@@ -202,8 +207,9 @@ public:
     // under way (the actual panel may hold part of it; a failed end puts it back), nor
     // after one that ended unfinished put it back (it holds what its file holds).
     bool SavesActualOnClose() const { return !fReadUnderWay && !fPutBack; }
-    // What the window says of the last mapping read started here: empty, or that it did not complete
-    // (or did not start) and the map shows the last complete mapping (until the next read starts).
+    // What the window says of the last mapping read: empty, or that it did not complete (or did not
+    // start) and the map shows the last complete mapping (until the next read starts). It opens
+    // saying it when the environment's LastReadPutBack holds.
     const QString &ReadNotice() const { return fReadNotice; }
     // Runs after every rebuild the window must show (loop change, mapping read).
     std::function<void()> OnMapRebuilt;

@@ -35,6 +35,7 @@ std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, 
     };
     if (aDevices)
         SetMapEditRules(env, *expected, *aDevices, aWindow.Prompt(), aWindow.Channel());
+    env.LastReadPutBack = aCommands && aCommands->MappingReadPutBack(actual);
     TKAVSessionManager &manager = session->Manager();
     TKAVCommStatusLog &log = session->StatusLog();
     env.StatusLog = [&log](const QString &aLine) { log.AddCommStatusLog(aLine); };

@@ -15,7 +15,8 @@ class TUserPrompt;
 
 // None without an open addressable panel and its actual-map companion, or without the session.
 // aCommands (the session's read and write commands) puts the actual map back to its file after a
-// mapping read that did not reach its end; none: the map keeps what such a read left. aOwner names
+// mapping read that did not reach its end, and remembers that for the map's next opening (the map
+// says so: LastReadPutBack); none: the map keeps what such a read left. aOwner names
 // the map window that asks the read (the session drops its request waiting when the window closes:
 // TKAVSessionManager::DropRequestsOf).
 std::optional<TMapEnvironment> ProgramMapEnvironment(TMainWindowModel &aWindow, TDefaultDevices *aDevices,

@@ -274,6 +274,12 @@ void TReadWriteCommands::OnReadFromPanelReady()
 void TReadWriteCommands::MappingReadStarting(std::function<void(bool aPutBack)> aUnfinished)
 {
     fMappingUnfinished = std::move(aUnfinished);
+    fMapPutBack.clear();
+}
+
+bool TReadWriteCommands::MappingReadPutBack(const TKAVPanel *aActualMap) const
+{
+    return aActualMap && fMapPutBack.data() == aActualMap;
 }
 
 void TReadWriteCommands::OperationUnfinished(TKAVOperation aOp, TOperationEnd aEnd)
@@ -283,8 +289,11 @@ void TReadWriteCommands::OperationUnfinished(TKAVOperation aOp, TOperationEnd aE
         // filled part of it: that is no panel's map, and no later save (the map's close, a panel
         // type change) may write it. One that never started changed nothing.
         const bool putBack = aEnd != TOperationEnd::oeNotStarted && fEnv.ReloadMapPanel;
-        if (putBack)
+        if (putBack) {
             fEnv.ReloadMapPanel();
+            // Told by the map's line whenever the map opens, until the next mapping read starts.
+            fMapPutBack = ActualMap();
+        }
         if (const std::function<void(bool)> unfinished = std::exchange(fMappingUnfinished, nullptr))
             unfinished(putBack);
     } else if (aOp == TKAVOperation::opConfigurationUpload && fReadInProgress) {

@@ -117,6 +117,9 @@ public:
     // or was stopped: not when it never started or the panel refused it at once), and then
     // aUnfinished runs, told whether the map was put back. A later start replaces aUnfinished.
     void MappingReadStarting(std::function<void(bool aPutBack)> aUnfinished);
+    // The last mapping read ended without reaching its end and put aActualMap back to its file, and
+    // none has started since (kept while that actual map stays open; not across a restart).
+    bool MappingReadPutBack(const TKAVPanel *aActualMap) const;
 
     // ---- Read ----
     void btnReadFromPanelClick();
@@ -191,6 +194,7 @@ private:
     bool fReadInProgress = false;                 // a read of ours is under way (its Ready not yet handled)
     bool fWriteInProgress = false;                // a write of ours is under way (its Ready not yet fired)
     std::function<void(bool)> fMappingUnfinished; // what the mapping read started last runs if it fails
+    QPointer<TKAVPanel> fMapPutBack;              // the actual map the last mapping read put back
     // The panel the read under way was asked for: its end acts on that panel alone.
     QPointer<TKAVPanel> fReadPanel;
     // The panel on show that took a read for the session only (a role that may not save answered

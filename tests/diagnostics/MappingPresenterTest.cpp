@@ -311,7 +311,8 @@ TEST_F(MapPresenter, MappingReadCompletingAfterTheWindowClosedIsWrittenAtItsEnd)
 }
 
 // The line about the last mapping read: none while it runs or after it completed; after one that did
-// not complete (or did not start), what the map shows; gone when the next read starts.
+// not complete (or did not start), what the map shows; gone when the next read starts. A window opened
+// after one that did not complete starts with it.
 TEST_F(MapPresenter, SaysInALineWhenTheLastReadDidNotComplete)
 {
     Installed(1, "0100000011", 1);
@@ -335,6 +336,16 @@ TEST_F(MapPresenter, SaysInALineWhenTheLastReadDidNotComplete)
     p.RetrieveData();
     PendingRead();
     EXPECT_TRUE(p.ReadNotice().isEmpty());
+    // A window opened after a read that put the actual panel back (started here or not) says so
+    // from the start, until its own read starts.
+    TMapEnvironment env = Environment();
+    env.LastReadPutBack = true;
+    TMapPresenter q(std::move(env), Prompt);
+    q.Show(800, 60);
+    EXPECT_EQ(q.ReadNotice(), "The mapping read did not complete: the map shows the last complete mapping.");
+    EXPECT_TRUE(q.SavesActualOnClose());
+    q.RetrieveData();
+    EXPECT_TRUE(q.ReadNotice().isEmpty()) << "the line stayed as the next read started";
 }
 
 TEST_F(MapPresenter, ModuleGroupsFromVersion15)

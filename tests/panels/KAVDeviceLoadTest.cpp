@@ -1,5 +1,6 @@
 // Opening a panel's devices from its file: build order, the DZQ runs and pairs whose counters run on
-// across loops, a displaced element reported to the user, and bad files refused whole.
+// across loops, the label lines as stored (an empty one too), a displaced element reported to the user,
+// and bad files refused whole.
 #include "KAVDeviceFixture.h"
 
 #include "devices/PropDevice.h"
@@ -50,6 +51,33 @@ TEST_F(KAVDeviceLoad, DetectorThenModuleByPositionOnEveryCountedLoop)
     Host.Root->SetByName("NumberOfLoop", "0");
     List.LoadDevices();
     EXPECT_EQ(List.GetNumDevices(1) + List.GetNumDevices(2), 0);
+}
+
+// The label lines are what the file holds, an empty one too (not the "Loop %d Device %3.3d" a device
+// is built with), and reading them changes nothing in the document.
+TEST_F(KAVDeviceLoad, LabelLinesAreWhatTheFileHoldsAlsoWhenEmpty)
+{
+    PutDetector(1, "KOVA_VQ11", 2);
+    PutModule(1, "KOVA_VM29", 3);
+    for (const auto &[name, value] : {std::pair{"MessageLine1", ""}, std::pair{"MessageLine2", ""}})
+        LoopElement(1)->Get_Detectors()->Detector(0)->SetByName(name, QString::fromLatin1(value));
+    LoopElement(1)->Get_Modules()->Module(0)->SetByName("MessageLine1", QStringLiteral("Lobby"));
+    LoopElement(1)->Get_Modules()->Module(0)->SetByName("MessageLine2", QString());
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+    List.LoadDevices();
+    TPropDevice *detector = List.GetDeviceByAddr(1, 2);
+    TPropDevice *module = List.GetDeviceByAddr(1, 3);
+    ASSERT_TRUE(detector && module);
+    EXPECT_EQ(detector->GetMessage_Line_1(), "");
+    EXPECT_EQ(detector->PropValue(QStringLiteral("Message_Line_1")), "");
+    EXPECT_EQ(module->GetMessage_Line_1(), "Lobby");
+    EXPECT_EQ(module->GetMessage_Line_2(), "");
+    EXPECT_EQ(LoopElement(1)->Get_Detectors()->Detector(0)->GetByName("MessageLine1"), "");
+    EXPECT_TRUE(Host.DirtyReports.empty());
+    // A line set afterwards is stored and read back.
+    detector->SetMessage_Line_1(QStringLiteral("Stair"));
+    EXPECT_EQ(detector->GetMessage_Line_1(), "Stair");
+    EXPECT_EQ(LoopElement(1)->Get_Detectors()->Detector(0)->GetByName("MessageLine1"), "Stair");
 }
 
 // 15 input modules on loop 1 (a monitor module among them), two on loop 2: the 16th shares the

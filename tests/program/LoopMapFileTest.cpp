@@ -1,15 +1,21 @@
 // The loop map and the actual map's file (".AMP"), against the full WXLC over TCP/IP: the map opens
 // on the last complete mapping its file holds, also at the next start of the program (the actual map
 // opened without its devices: "Actual: 0"); a mapping read cut by the line or by Cancel leaves the map
-// showing that mapping again, with a line that says the read did not complete (the map showed no
-// device: the actual map went back to its file without its devices); and a mapping read that
-// completes after its map was closed is written at its end, told "Mapping upload successful" (it
-// stayed in memory until the map's next close).
+// showing that mapping again, each cell as the complete read's end showed it (a label saved empty came
+// back as "Loop 1 Device 002": every matched cell turned Warning), with a line that says the read did
+// not complete (the map showed no device: the actual map went back to its file without its devices),
+// which the map says again whenever it opens, also when it was closed before the read failed (it said
+// nothing), until the next mapping read; and a mapping read that completes after its map was closed is
+// written at its end, told "Mapping upload successful" (it stayed in memory until the map's next close).
 #include "LineGoneBench.h"
+
+#include "diagnostics/MappingColours.h"
+#include "foundation/forms/Clrgrid.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -41,6 +47,48 @@ QString MapActualCount(QDialog &aMap)
 {
     const QStringList counts = MapLabels(aMap).filter(QRegularExpression(QStringLiteral("^Actual: ")));
     return counts.value(0);
+}
+
+// Each device cell of the map as the grid draws it: its text (address, model, serial) and its colour.
+QStringList MapCellColours(QDialog &aMap)
+{
+    QStringList cells;
+    auto *grid = aMap.findChild<TNRVColorStringGrid *>();
+    if (!grid || !grid->OnGetBitmap) {
+        ADD_FAILURE() << "no map grid";
+        return cells;
+    }
+    for (int r = 1; r < grid->RowCount(); ++r)
+        for (int c = 1; c < grid->ColCount(); ++c) {
+            QPixmap picture;
+            TNRVAlign align = bTopCenter;
+            bool drawn = false;
+            QColor colour;
+            grid->OnGetBitmap(grid, r, c, {}, picture, align, drawn, colour);
+            if (drawn)
+                cells << QStringLiteral("%1 %2").arg(grid->Cells(c, r).simplified(), colour.name());
+        }
+    return cells;
+}
+
+// aCells all Matched (white).
+QStringList MatchedCells(const QStringList &aCells)
+{
+    QStringList matched;
+    for (const QString &cell : aCells)
+        matched << cell.section(' ', 0, -2) + ' ' + MapColour(mcMatched).name();
+    return matched;
+}
+
+// The map matches by address (the simulated panel's devices report no serial number).
+void ByAddress(QDialog &aMap)
+{
+    for (QRadioButton *radio : aMap.findChildren<QRadioButton *>())
+        if (radio->text() == QStringLiteral("Address")) {
+            radio->click();
+            return;
+        }
+    FAIL() << "no Address matching";
 }
 
 // The Cancel of the communication-status window, as a user clicks it.
@@ -80,6 +128,15 @@ protected:
             << LogText().toStdString();
         ASSERT_TRUE(Settle());
     }
+    // After a complete read: every installed device accepted into the configuration (Accept All), the
+    // map matched by address, and a second read completed, which shows each device as Matched.
+    void MatchedByAddress(QDialog &aMap)
+    {
+        Answer(QMessageBox::Yes); // "Accepting All may result in ..."
+        qelttest::TFormDriver(aMap).Click("btnAcceptAll");
+        ASSERT_NO_FATAL_FAILURE(ByAddress(aMap));
+        ASSERT_NO_FATAL_FAILURE(CompleteRead(aMap));
+    }
     QString MapFileName() const { return Data(QStringLiteral("Projects/Alpha/01_00_00/") + fName + ".AMP"); }
     // The installed devices the actual map's file holds.
     int DevicesInFile() const
@@ -113,7 +170,8 @@ TEST_F(LoopMapFileTest, OpensOnTheMappingItsFileHoldsAlsoAfterARestart)
 }
 
 // A mapping read cut after a complete one, by the line (the panel's program ended) or by Cancel
-// (Yes to the question): the map shows the complete one again with the line, and its file keeps it.
+// (Yes to the question): the map shows the complete one again, each cell as it was, with the line,
+// also once opened again, and its file keeps it.
 enum class TMapCut { Line, Cancel };
 
 struct TMapCutRow
@@ -136,8 +194,13 @@ TEST_P(CutMappingReadTest, ShowsTheLastCompleteMappingAndSaysSo)
     ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
     const QString project = Data(QStringLiteral("Projects/Alpha"));
     TFolderState before;
+    QStringList complete; // the cells as the complete read's end showed them
     ASSERT_NO_FATAL_FAILURE(InTheMap([&](QDialog &d) {
         ASSERT_NO_FATAL_FAILURE(CompleteRead(d));
+        ASSERT_NO_FATAL_FAILURE(MatchedByAddress(d));
+        complete = MapCellColours(d);
+        ASSERT_EQ(complete.size(), kMapInstalled);
+        ASSERT_EQ(complete, MatchedCells(complete)) << complete.join('|').toStdString();
         before = AgedFolder(project);
         // The next read waits under its third device, then is cut.
         const int cutAt = fServer->Panel().RequestCount() + kMapThirdDevice;
@@ -163,15 +226,26 @@ TEST_P(CutMappingReadTest, ShowsTheLastCompleteMappingAndSaysSo)
         EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled))
             << "the map does not show the last complete mapping";
         EXPECT_TRUE(MapLabels(d).contains(kMapNotCompleted)) << MapLabels(d).join('|').toStdString();
+        EXPECT_EQ(MapCellColours(d), complete) << "a cell of the last complete mapping shows another state";
     }));
     EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList());
     ASSERT_NO_FATAL_FAILURE(InTheMap([&](QDialog &d) {
         EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled));
-        EXPECT_FALSE(MapLabels(d).contains(kMapNotCompleted)) << "a new map says what the last one did";
+        ASSERT_NO_FATAL_FAILURE(ByAddress(d));
+        EXPECT_EQ(MapCellColours(d), complete) << "the map opened again shows another state";
+        EXPECT_TRUE(MapLabels(d).contains(kMapNotCompleted)) << "the map opened again forgot the cut read";
     }));
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_EQ(ChangedFiles(MapFile(before), MapFile(FolderState(project))), QStringList());
     EXPECT_EQ(DevicesInFile(), kMapInstalled);
+    // The next start shows the file, and nothing of the cut read.
+    ASSERT_NO_FATAL_FAILURE(StartAs());
+    ASSERT_NO_FATAL_FAILURE(OpenProject("Alpha"));
+    ASSERT_NO_FATAL_FAILURE(InTheMap([&](QDialog &d) {
+        EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled));
+        EXPECT_FALSE(MapLabels(d).contains(kMapNotCompleted));
+    }));
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, CutMappingReadTest,
@@ -212,6 +286,38 @@ TEST_F(LoopMapFileTest, AReadCompletingAfterItsMapClosedIsWrittenAtItsEnd)
         [&](QDialog &d) { EXPECT_EQ(MapActualCount(d), QStringLiteral("Actual: %1").arg(kMapInstalled)); }));
     ASSERT_NO_FATAL_FAILURE(Exit());
     EXPECT_EQ(DevicesInFile(), kMapInstalled);
+}
+
+// The map closed while its mapping read waits under its third device, and then the line goes: the read
+// fails with no map open and puts the actual map back. The map opened again shows the last complete
+// mapping as it was, with the line.
+TEST_F(LoopMapFileTest, AReadFailingAfterItsMapClosedIsToldWhenTheMapOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(PanelBehind(TLine::Tcp, 0));
+    QStringList complete;
+    ASSERT_NO_FATAL_FAILURE(InTheMap([&](QDialog &d) {
+        ASSERT_NO_FATAL_FAILURE(CompleteRead(d));
+        ASSERT_NO_FATAL_FAILURE(MatchedByAddress(d));
+        complete = MapCellColours(d);
+        const int cutAt = fServer->Panel().RequestCount() + kMapThirdDevice;
+        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, cutAt});
+        Answer(QMessageBox::Yes); // connect
+        qelttest::TFormDriver(d).Click("btnRetrieveData");
+        ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= cutAt; }, kGuardMs))
+            << LogText().toStdString();
+        EXPECT_FALSE(Ended());
+    }));
+    LineGoes(TLine::Tcp);
+    ASSERT_TRUE(WaitUntil([&] { return Ended(); }, kGuardMs)) << LogText().toStdString();
+    ASSERT_TRUE(Settle());
+    const QStringList lines = Log().Texts();
+    ASSERT_EQ(lines.value(lines.size() - 1), QStringLiteral("Mapping read failed.")) << LogText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(InTheMap([&](QDialog &d) {
+        EXPECT_TRUE(MapLabels(d).contains(kMapNotCompleted)) << MapLabels(d).join('|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(ByAddress(d));
+        EXPECT_EQ(MapCellColours(d), complete) << "a cell of the last complete mapping shows another state";
+    }));
+    ASSERT_NO_FATAL_FAILURE(Exit());
 }
 
 } // namespace
