@@ -4,6 +4,7 @@
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "main/ConnectionControl.h"
+#include "main/EditRefusal.h"
 #include "main/InputIdleClock.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
@@ -13,6 +14,8 @@
 #include "property_model/PropertyProject.h"
 
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -189,6 +192,18 @@ TSessionCommands::~TSessionCommands()
         session->StatusLog().OnOperationEnded = nullptr;
     fCommands.reset();
     fControl.reset();
+}
+
+QString TSessionCommands::EditRefusal() const
+{
+    // What is typed while the configuration is read would be replaced by what the read brings, or
+    // put back with the panel; while it is written, the panel would get part of it.
+    TMainSession *session = fWindow.Session();
+    const std::optional<TKAVOperation> op = session ? session->Manager().UnfinishedOperation() : std::nullopt;
+    if (op != TKAVOperation::opConfigurationUpload && op != TKAVOperation::opConfigurationDownload)
+        return {};
+    TKAVPanel *panel = KAV(fWindow.Panel());
+    return panel ? EditsRefusedText(panel->PanelName()) : QString();
 }
 
 void TSessionCommands::ControlsChanged()
