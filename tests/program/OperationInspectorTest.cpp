@@ -81,8 +81,9 @@ TEST_P(OperationInspectorTest, ThePanelsValuesSayWhyTheyTakeNoEditUntilTheOperat
         return manager.UnfinishedOperation() == op && manager.SMConnectionStatus() == ctConnected;
     })) << LogText().toStdString();
 
-    const QString refused = fName + " is communicating with the panel: its values cannot be changed until the "
-                                    "operation has ended.";
+    const QString refused = fName
+                            + " is communicating with the panel: its values cannot be changed until the "
+                              "operation has ended.";
     for (const char *node : {"Banner", "Contact"}) {
         ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, node}));
         ASSERT_TRUE(WaitUntil([&] { return Inspector().isVisible() && Inspector().Model().PropCount() > 0; }))
