@@ -9,6 +9,7 @@
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/PanelView.h"
+#include "main/ProjectTreeModel.h"
 #include "panels/KAVPanel.h"
 #include "panels/PanelSaving.h"
 #include "property_model/PropertyProject.h"
@@ -202,8 +203,12 @@ QString TSessionCommands::EditRefusal() const
     const std::optional<TKAVOperation> op = session ? session->Manager().UnfinishedOperation() : std::nullopt;
     if (op != TKAVOperation::opConfigurationUpload && op != TKAVOperation::opConfigurationDownload)
         return {};
+    // The panel's own nodes only: the project, a region or a site shown meanwhile takes edits.
     TKAVPanel *panel = KAV(fWindow.Panel());
-    return panel ? EditsRefusedText(panel->PanelName()) : QString();
+    const TProjectNode *node = TProjectTreeModel::FindPanelNode(fWindow.Tree().Selected());
+    if (!panel || !node || node->Text != panel->PanelName())
+        return {};
+    return EditsRefusedText(panel->PanelName());
 }
 
 void TSessionCommands::ControlsChanged()
