@@ -217,7 +217,7 @@ public:
 
     // ---- Events ----
     std::function<void()> OnChange;
-    // Why the shown objects take no edit now (a conventional panel whose operation runs); empty:
+    // Why the shown objects take no edit now (a panel whose operation runs, of either link); empty:
     // they do. While it gives a reason, every row is disabled: no editor opens, no check box
     // toggles, and the window shows the reason.
     std::function<QString()> EditRefusal;

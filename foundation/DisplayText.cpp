@@ -870,7 +870,7 @@ constexpr const char *kDisplayTexts[] = {
     // A mapping read of the loop map that did not reach its end, or never started.
     "The mapping read did not complete: the map shows the last complete mapping.",
     "The mapping read did not start: the map shows the last complete mapping.",
-    // The inspector over a conventional panel whose operation runs.
+    // The inspector over a panel whose operation runs (conventional, or an addressable read or write).
     "%1 is communicating with the panel: its values cannot be changed until the operation has ended.",
     // The overwrite question of a read whose panel is being left for another node.
     "The data were read from %1.",

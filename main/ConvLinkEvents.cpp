@@ -13,6 +13,7 @@
 #include "foundation/UserPrompt.h"
 #include "foundation/WindowMessages.h"
 #include "main/ConvCommunicationMenu.h"
+#include "main/EditRefusal.h"
 #include "main/MainWindowModel.h"
 #include "main/ReadNotices.h"
 #include "facia/StatusFacia.h"
@@ -49,9 +50,6 @@ constexpr char kNoOrigCopy[] =
 // The end of an operation whose panel was closed before it: %1 the panel's name.
 constexpr char kPanelGone[] =
     QELT_TR_NOOP("%1 was closed before its operation ended: nothing of it went into any panel.");
-// The inspector over a panel whose operation runs: %1 the panel's name.
-constexpr char kEditsRefused[] = QELT_TR_NOOP(
-    "%1 is communicating with the panel: its values cannot be changed until the operation has ended.");
 
 // The write's completion and a read's short end, queued on the presenter's own dispatcher (they run
 // after the link's event).
@@ -458,7 +456,7 @@ QString TConvLinkEvents::EditRefusal() const
     TPanelBase *panel = fOp.Name.isEmpty() ? nullptr : OpPanel();
     if (!panel || !(OperationRunning() || fReading))
         return {};
-    return Tr(kEditsRefused).arg(panel->PanelName());
+    return EditsRefusedText(panel->PanelName());
 }
 
 void TConvLinkEvents::EditsMayHaveChanged()

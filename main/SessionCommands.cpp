@@ -4,15 +4,19 @@
 #include "foundation/QeltError.h"
 #include "foundation/RegIniComponent.h"
 #include "main/ConnectionControl.h"
+#include "main/EditRefusal.h"
 #include "main/InputIdleClock.h"
 #include "main/MainSession.h"
 #include "main/MainWindowModel.h"
 #include "main/PanelView.h"
+#include "main/ProjectTreeModel.h"
 #include "panels/KAVPanel.h"
 #include "panels/PanelSaving.h"
 #include "property_model/PropertyProject.h"
 
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -189,6 +193,22 @@ TSessionCommands::~TSessionCommands()
         session->StatusLog().OnOperationEnded = nullptr;
     fCommands.reset();
     fControl.reset();
+}
+
+QString TSessionCommands::EditRefusal() const
+{
+    // What is typed while the configuration is read would be replaced by what the read brings, or
+    // put back with the panel; while it is written, the panel would get part of it.
+    TMainSession *session = fWindow.Session();
+    const std::optional<TKAVOperation> op = session ? session->Manager().UnfinishedOperation() : std::nullopt;
+    if (op != TKAVOperation::opConfigurationUpload && op != TKAVOperation::opConfigurationDownload)
+        return {};
+    // The panel's own nodes only: the project, a region or a site shown meanwhile takes edits.
+    TKAVPanel *panel = KAV(fWindow.Panel());
+    const TProjectNode *node = TProjectTreeModel::FindPanelNode(fWindow.Tree().Selected());
+    if (!panel || !node || node->Text != panel->PanelName())
+        return {};
+    return EditsRefusedText(panel->PanelName());
 }
 
 void TSessionCommands::ControlsChanged()

@@ -78,6 +78,10 @@ public:
 
     // Every change of the controls, after the menu states took it.
     std::function<void()> OnControlsChanged;
+    // Why the open panel's values take no edit now (the inspector's EditRefusal): its configuration
+    // is being read or written, from the operation's preparation until its end, and a node of it is
+    // shown. Empty: they take edits.
+    QString EditRefusal() const;
 
 private:
     void ControlsChanged();

@@ -41,6 +41,7 @@
 #include "foundation/forms/WebHelpForm.h"
 #include "main/ConvLinkEvents.h"
 #include "main/DifferenceCommand.h"
+#include "main/EditRefusal.h"
 #include "main/DialerExportCommands.h"
 #include "comm/uKAVSessionManager.h"
 #include "main/MainSession.h"
@@ -148,6 +149,11 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
         hooks.HideCommStatus = [] {};
         hooks.SelectConnectionMethod = [](int) {};
     }
+    // The open panel's values take no edit while an operation of either link holds it, and the
+    // inspector says why in one line, whichever link it is.
+    TEditRefusals refusals;
+    if (TSessionCommands *session = fSession.get())
+        refusals.Add([session] { return session->EditRefusal(); });
     // No conventional link in this edition: no communication window takes the open panel.
     fView->Hooks().SetCommPanel = [](TPanelBase *) {};
     if (services.ComPort && model.Communication()) {
@@ -171,15 +177,15 @@ void TProgramWindows::Make(const TPanelDeps &aPanelDeps, const QString &aSetting
             TPanelView &view = *fView;
             hooks.PanelNumbers = [&view] { return view.Opening().PanelNumbers(); };
             // The open panel's values take no edit while its operation runs: the inspector says so.
-            TObjectInspectorModel &inspector = fInspector.Model();
-            inspector.EditRefusal = [events] { return events->EditRefusal(); };
-            hooks.RefreshInspector = [&inspector] { inspector.EditRefusalChanged(); };
+            refusals.Add([events] { return events->EditRefusal(); });
+            hooks.RefreshInspector = [&inspector = fInspector.Model()] { inspector.EditRefusalChanged(); };
             if (fSession) {
                 model.Session()->Diagnostics().SetFacia(events);
                 fSession->Hooks().ResetKAVFacia = [events] { events->ResetKAVFacia(); };
             }
         }
     }
+    fInspector.Model().EditRefusal = std::move(refusals);
     fUserEnv = std::make_unique<TUserCommandsEnvironment>(
         TUserCommandsEnvironment{.Files = fFiles,
                                  .Users = services.Users,

@@ -1,5 +1,6 @@
 // The main window's layout and the keys a technician uses in the logon and the windows it opens: the
-// Events tab's notification grid under a facia that follows the window, the logon's Tab order,
+// Events tab's notification grid under a facia that follows the window, the tree drawn whole while a
+// menu stands, the logon's Tab order,
 // Return on the security page and in the template dialog, and a dotted address typed into the IP
 // editor.
 #include "ProgramFixture.h"
@@ -15,11 +16,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace qeltprogram {
 namespace {
@@ -83,6 +87,50 @@ TEST_F(ProgramTest, TheEventsGridLiesUnderAFaciaThatFollowsTheWindow)
 }
 
 // Tab in the logon goes from the fields to "Remember User Name", then to OK and Cancel.
+// While a menu of the menu bar, or the tree's pop-up, stands open, the project tree keeps its nodes
+// and is drawn as it was before the menu opened (each menu's opening is a command of the window,
+// which refreshes the menus' states and the tree's selection).
+TEST_F(ProgramTest, TheTreeIsDrawnWholeWhileAMenuStands)
+{
+    ASSERT_NO_FATAL_FAILURE(FirstStart("Alpha"));
+    const QString panel = AddPanel({"Alpha"}, "QYXD");
+    ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", panel, "Contact"}));
+    ASSERT_TRUE(Settle());
+    auto &tree = Driver().Find<QTreeWidget>(QStringLiteral("fcTVProject"));
+    const QImage before = tree.grab().toImage();
+    const int nodes = Node({"Alpha", panel})->childCount();
+    const auto drawnAsBefore = [&](const QString &aMenu) {
+        EXPECT_TRUE(tree.isVisible() && tree.updatesEnabled()) << aMenu.toStdString();
+        EXPECT_EQ(Node({"Alpha", panel})->childCount(), nodes) << aMenu.toStdString();
+        EXPECT_TRUE(tree.grab().toImage() == before) << aMenu.toStdString() << ": the tree is drawn otherwise";
+    };
+    int opened = 0;
+    for (QAction *item : Window().menuBar()->actions()) {
+        QMenu *menu = item->menu();
+        if (!menu || !item->isVisible() || !item->isEnabled())
+            continue;
+        const QString caption = item->text().remove(QLatin1Char('&'));
+        Window().menuBar()->setActiveAction(item);
+        ASSERT_TRUE(WaitUntil([menu] { return menu->isVisible(); })) << caption.toStdString();
+        ASSERT_TRUE(Settle());
+        drawnAsBefore(caption);
+        menu->close();
+        ASSERT_TRUE(WaitUntil([menu] { return !menu->isVisible(); }));
+        ++opened;
+    }
+    EXPECT_GE(opened, 6);
+    auto *popup = Window().findChild<QMenu *>(QStringLiteral("PopupMenuAdd"));
+    ASSERT_NE(popup, nullptr);
+    const QPoint at = tree.visualItemRect(Node({"Alpha", panel, "Contact"})).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &menuEvent);
+    ASSERT_TRUE(WaitUntil([popup] { return popup->isVisible(); }));
+    ASSERT_TRUE(Settle());
+    drawnAsBefore(QStringLiteral("the tree's pop-up"));
+    popup->close();
+    ASSERT_NO_FATAL_FAILURE(Exit());
+}
+
 TEST_F(ProgramTest, TheLogonTabsToRememberUserNameBeforeItsButtons)
 {
     ASSERT_NO_FATAL_FAILURE(FirstStart());
