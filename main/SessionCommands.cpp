@@ -211,6 +211,12 @@ QString TSessionCommands::EditRefusal() const
     return EditsRefusedText(panel->PanelName());
 }
 
+QString TSessionCommands::WithheldLine() const
+{
+    TKAVPanel *panel = KAV(fWindow.Panel());
+    return panel ? EditsRefusedText(panel->PanelName()) : QString();
+}
+
 void TSessionCommands::ControlsChanged()
 {
     const TCommControls &s = fControl->Controls();

@@ -82,6 +82,9 @@ public:
     // is being read or written, from the operation's preparation until its end, and a node of it is
     // shown. Empty: they take edits.
     QString EditRefusal() const;
+    // The line the inspector's place says while an operation has put the inspector away: the open
+    // panel is communicating (empty without an open panel).
+    QString WithheldLine() const;
 
 private:
     void ControlsChanged();

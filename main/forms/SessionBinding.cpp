@@ -12,6 +12,8 @@
 #include "main/forms/KAVCommunicationPage.h"
 #include "main/forms/QELTForm.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -19,6 +21,47 @@ namespace {
 
 constexpr char kPageSheet[] = "tsKAVCommunication";
 constexpr char kPagePanel[] = "pnlKAVCommunication";
+
+// Hides the line as its inspector shows or goes to a window of its own.
+class TWithheldLineHider final : public QObject
+{
+public:
+    explicit TWithheldLineHider(QLabel *aLine) : QObject(aLine), fLine(aLine) {}
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override
+    {
+        if (aEvent->type() == QEvent::Show || aEvent->type() == QEvent::ParentChange)
+            fLine->hide();
+        return QObject::eventFilter(aWatched, aEvent);
+    }
+
+private:
+    QLabel *fLine;
+};
+
+// The line in the inspector's dock, under the inspector, hidden as the inspector shows (a node
+// chosen meanwhile) or leaves the dock. Null when the inspector lies in no layout.
+QLabel *WithheldLine(TFormObjectInspector &aInspector)
+{
+    QWidget *dock = aInspector.parentWidget();
+    if (!dock || !dock->layout())
+        return nullptr;
+    // One line for every session the program binds.
+    if (auto *made = dock->findChild<QLabel *>(QStringLiteral("lblInspectorWithheld"), Qt::FindDirectChildrenOnly))
+        return made;
+    auto *line = new QLabel(dock);
+    line->setObjectName(QStringLiteral("lblInspectorWithheld"));
+    line->setWordWrap(true);
+    line->setFrameShape(QFrame::StyledPanel);
+    line->setMargin(4);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    line->hide();
+    dock->layout()->addWidget(line);
+    QObject::connect(&aInspector, &QObject::destroyed, line, &QObject::deleteLater);
+    aInspector.installEventFilter(new TWithheldLineHider(line));
+    return line;
+}
 
 } // namespace
 
@@ -43,9 +86,18 @@ void BindSessionCommands(TFormQELT &aWindow, TSessionCommands &aCommands, TFormO
     if (aInspector) {
         QPointer<TFormObjectInspector> inspector(aInspector);
         hooks.Tools.InspectorVisible = [inspector] { return inspector && inspector->isVisible(); };
-        hooks.Tools.SetInspectorVisible = [inspector](bool aShow) {
-            if (inspector)
-                inspector->setVisible(aShow);
+        // The inspector docked under the tree leaves an empty place while an operation has put it
+        // away: a line there says why, until the inspector shows again.
+        QPointer<QLabel> withheld = WithheldLine(*aInspector);
+        hooks.Tools.SetInspectorVisible = [inspector, withheld, &aCommands](bool aShow) {
+            if (!inspector)
+                return;
+            const bool wasShown = inspector->isVisible();
+            inspector->setVisible(aShow);
+            if (withheld) {
+                withheld->setText(aShow ? QString() : aCommands.WithheldLine());
+                withheld->setVisible(!aShow && wasShown && !inspector->isWindow() && !withheld->text().isEmpty());
+            }
         };
         hooks.RefreshInspector = [inspector] {
             if (inspector)

@@ -1,12 +1,14 @@
 // The inspector of an addressable panel (the WXLC over TCP/IP) while its configuration is read or
-// written: a node of the panel chosen meanwhile shows its values, every one disabled, and the line
-// that says why, as over a conventional panel; no editor opens. Once the operation has ended the
-// line goes and the values take edits again.
+// written: put away by the operation, its place under the tree says why in a line; a node of the
+// panel chosen meanwhile shows its values, every one disabled, and the line that says why, as over a
+// conventional panel; no editor opens. Once the operation has ended the lines go and the values take
+// edits again.
 #include "LineGoneBench.h"
 
 #include "editors/ObjectInspectorModel.h"
 #include "editors/forms/ObjectInspectorForm.h"
 #include "main/MainWindowModel.h"
+#include "main/forms/QELTForm.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -84,12 +86,19 @@ TEST_P(OperationInspectorTest, ThePanelsValuesSayWhyTheyTakeNoEditUntilTheOperat
     const QString refused = fName
                             + " is communicating with the panel: its values cannot be changed until the "
                               "operation has ended.";
+    // The operation has put the inspector away: its place under the tree says why.
+    QLabel *withheld = Window().findChild<QLabel *>(QStringLiteral("lblInspectorWithheld"));
+    ASSERT_NE(withheld, nullptr) << "the inspector's place has no line";
+    EXPECT_FALSE(Inspector().isVisible());
+    EXPECT_TRUE(withheld->isVisible()) << "the inspector's place is empty and says nothing";
+    EXPECT_EQ(withheld->text(), refused);
     for (const char *node : {"Banner", "Contact"}) {
         ASSERT_NO_FATAL_FAILURE(ClickNode({"Alpha", fName, node}));
         ASSERT_TRUE(WaitUntil([&] { return Inspector().isVisible() && Inspector().Model().PropCount() > 0; }))
             << node;
         ASSERT_EQ(manager.UnfinishedOperation(), op) << "the operation ended too soon";
         EXPECT_TRUE(RefusalLine().isVisible()) << node << ": the inspector says nothing";
+        EXPECT_FALSE(withheld->isVisible()) << node << ": the line stays beside the inspector";
         EXPECT_EQ(RefusalLine().text(), refused) << node;
         for (int row = 0; row < Inspector().Model().PropCount(); ++row)
             EXPECT_TRUE(Inspector().Model().RowDisabled(row))
@@ -105,6 +114,7 @@ TEST_P(OperationInspectorTest, ThePanelsValuesSayWhyTheyTakeNoEditUntilTheOperat
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(WaitUntil([&] { return Inspector().isVisible() && InspectorRow("Contact_Name") >= 0; }));
     EXPECT_FALSE(RefusalLine().isVisible()) << RefusalLine().text().toStdString();
+    EXPECT_FALSE(withheld->isVisible()) << withheld->text().toStdString();
     EXPECT_FALSE(Inspector().Model().RowDisabled(InspectorRow("Contact_Name")));
     ASSERT_NO_FATAL_FAILURE(EditRow("Contact_Name", "Night desk"));
     EXPECT_EQ(RowText("Contact_Name"), "Night desk");
