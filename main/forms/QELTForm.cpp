@@ -579,7 +579,25 @@ void TFormQELT::ShowInspectorAtOrigin(QWidget *aInspector)
 
 QWidget *TFormQELT::DockedControl() const
 {
-    return pnlDock->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : pnlDock->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != lblInspectorWithheld)
+            return child;
+    return nullptr;
+}
+
+QLabel *TFormQELT::InspectorWithheldLine()
+{
+    if (!lblInspectorWithheld) {
+        lblInspectorWithheld = new QLabel(pnlDock);
+        lblInspectorWithheld->setObjectName(QStringLiteral("lblInspectorWithheld"));
+        lblInspectorWithheld->setWordWrap(true);
+        lblInspectorWithheld->setFrameShape(QFrame::StyledPanel);
+        lblInspectorWithheld->setMargin(4);
+        lblInspectorWithheld->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lblInspectorWithheld->hide();
+        pnlDock->layout()->addWidget(lblInspectorWithheld);
+    }
+    return lblInspectorWithheld;
 }
 
 void TFormQELT::DockInspector(QWidget &aControl, bool &aDocked)
@@ -732,7 +750,7 @@ bool TFormQELT::eventFilter(QObject *aWatched, QEvent *aEvent)
         && (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent)) {
         const bool shown = aEvent->type() == QEvent::ShowToParent;
         if (shown) {
-            const QWidget *docked = pnlDock->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+            const QWidget *docked = DockedControl();
             pnlHelpDesc->findChild<QLabel *>()->setText(docked ? docked->windowTitle() : QString());
         }
         pnlHelpDesc->setVisible(shown);

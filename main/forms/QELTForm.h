@@ -36,6 +36,9 @@ public:
     void RefreshTree();
     // The place under the tree where the object inspector docks (it becomes the child of pnlDock).
     QWidget *InspectorDock() const { return pnlDock; }
+    // The line that stands in the dock in the inspector's place while an operation has put the
+    // docked inspector away (made at the first call, hidden; never the docked control).
+    QLabel *InspectorWithheldLine();
     // The client area the facia pages and the event-notification window are shown in.
     QWidget *ClientArea() const { return pnlClient; }
     // The tree item that shows aNode; null when none.
@@ -112,6 +115,7 @@ private:
     QToolButton *sbMinimize = nullptr;
     QToolButton *sbMaxRestore = nullptr;
     QWidget *pnlDock = nullptr;
+    QLabel *lblInspectorWithheld = nullptr;
     QRect fDockRect; // the floating control's bounds before it docked
     QWidget *pnlClient = nullptr;
     QLabel *imgNarrator = nullptr; // training mode's narrator, at the client area's bottom right

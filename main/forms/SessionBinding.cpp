@@ -21,6 +21,8 @@ namespace {
 
 constexpr char kPageSheet[] = "tsKAVCommunication";
 constexpr char kPagePanel[] = "pnlKAVCommunication";
+// The property of the withheld line once its inspector hides it as it shows.
+constexpr char kHidden[] = "qeltHiddenAsTheInspectorShows";
 
 // Hides the line as its inspector shows or goes to a window of its own.
 class TWithheldLineHider final : public QObject
@@ -40,26 +42,15 @@ private:
     QLabel *fLine;
 };
 
-// The line in the inspector's dock, under the inspector, hidden as the inspector shows (a node
-// chosen meanwhile) or leaves the dock. Null when the inspector lies in no layout.
-QLabel *WithheldLine(TFormObjectInspector &aInspector)
+// The window's line in the inspector's place, hidden as the inspector shows (a node chosen
+// meanwhile) or leaves the dock.
+QLabel *WithheldLine(TFormQELT &aWindow, TFormObjectInspector &aInspector)
 {
-    QWidget *dock = aInspector.parentWidget();
-    if (!dock || !dock->layout())
-        return nullptr;
-    // One line for every session the program binds.
-    if (auto *made = dock->findChild<QLabel *>(QStringLiteral("lblInspectorWithheld"), Qt::FindDirectChildrenOnly))
-        return made;
-    auto *line = new QLabel(dock);
-    line->setObjectName(QStringLiteral("lblInspectorWithheld"));
-    line->setWordWrap(true);
-    line->setFrameShape(QFrame::StyledPanel);
-    line->setMargin(4);
-    line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    line->hide();
-    dock->layout()->addWidget(line);
-    QObject::connect(&aInspector, &QObject::destroyed, line, &QObject::deleteLater);
-    aInspector.installEventFilter(new TWithheldLineHider(line));
+    QLabel *line = aWindow.InspectorWithheldLine();
+    if (!line->property(kHidden).toBool()) { // once for every session the program binds
+        aInspector.installEventFilter(new TWithheldLineHider(line));
+        line->setProperty(kHidden, true);
+    }
     return line;
 }
 
@@ -88,7 +79,7 @@ void BindSessionCommands(TFormQELT &aWindow, TSessionCommands &aCommands, TFormO
         hooks.Tools.InspectorVisible = [inspector] { return inspector && inspector->isVisible(); };
         // The inspector docked under the tree leaves an empty place while an operation has put it
         // away: a line there says why, until the inspector shows again.
-        QPointer<QLabel> withheld = WithheldLine(*aInspector);
+        QPointer<QLabel> withheld = WithheldLine(aWindow, *aInspector);
         hooks.Tools.SetInspectorVisible = [inspector, withheld, &aCommands](bool aShow) {
             if (!inspector)
                 return;
