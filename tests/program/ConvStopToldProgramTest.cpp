@@ -61,29 +61,6 @@ protected:
             << CommLog().toStdString() << Answers().Boxes.join('|').toStdString();
         EXPECT_TRUE(report.contains("Panel Firmware Version: | 01.02.03")) << report.toStdString();
     }
-    // The inspector's row of property aProp, -1 when it shows none.
-    int InspectorRow(const QString &aProp) const
-    {
-        const TObjectInspectorModel &model = Inspector().Model();
-        for (int row = 0; row < model.PropCount(); ++row)
-            if (model.GetPropName(row) == aProp)
-                return row;
-        return -1;
-    }
-    // A click on the value of the inspector's row aProp, as a user starts an edit.
-    void ClickValue(const QString &aProp)
-    {
-        const int row = InspectorRow(aProp);
-        ASSERT_GE(row, 0) << "no inspector row " << aProp.toStdString();
-        auto &grid = qelttest::TFormDriver(Inspector()).Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
-        grid.scrollToItem(grid.item(row, 0));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grid.visualItemRect(grid.item(row, 0)).center());
-    }
-    QLabel &RefusalLine() const
-    {
-        return qelttest::TFormDriver(Inspector()).Find<QLabel>(QStringLiteral("lblEditRefused"));
-    }
 };
 
 // ---- A write stopped away from its window ----

@@ -128,6 +128,17 @@ protected:
             << LogText().toStdString();
         ASSERT_TRUE(Settle());
     }
+    // Retrieve Data in the open map (connecting), until the read waits for its third device's reply,
+    // which never comes.
+    void ReadWaitingAtItsThirdDevice(QDialog &aMap)
+    {
+        const int cutAt = fServer->Panel().RequestCount() + kMapThirdDevice;
+        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, cutAt});
+        Answer(QMessageBox::Yes); // connect
+        qelttest::TFormDriver(aMap).Click("btnRetrieveData");
+        ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= cutAt; }, kGuardMs))
+            << LogText().toStdString();
+    }
     // After a complete read: every installed device accepted into the configuration (Accept All), the
     // map matched by address, and a second read completed, which shows each device as Matched.
     void MatchedByAddress(QDialog &aMap)
@@ -203,12 +214,7 @@ TEST_P(CutMappingReadTest, ShowsTheLastCompleteMappingAndSaysSo)
         ASSERT_EQ(complete, MatchedCells(complete)) << complete.join('|').toStdString();
         before = AgedFolder(project);
         // The next read waits under its third device, then is cut.
-        const int cutAt = fServer->Panel().RequestCount() + kMapThirdDevice;
-        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, cutAt});
-        Answer(QMessageBox::Yes); // connect
-        qelttest::TFormDriver(d).Click("btnRetrieveData");
-        ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= cutAt; }, kGuardMs))
-            << LogText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(ReadWaitingAtItsThirdDevice(d));
         EXPECT_FALSE(MapLabels(d).contains(kMapNotCompleted)) << "the line shows while the read runs";
         if (row.Cut == TMapCut::Line) {
             LineGoes(TLine::Tcp);
@@ -299,12 +305,7 @@ TEST_F(LoopMapFileTest, AReadFailingAfterItsMapClosedIsToldWhenTheMapOpens)
         ASSERT_NO_FATAL_FAILURE(CompleteRead(d));
         ASSERT_NO_FATAL_FAILURE(MatchedByAddress(d));
         complete = MapCellColours(d);
-        const int cutAt = fServer->Panel().RequestCount() + kMapThirdDevice;
-        fServer->Panel().AddFault({sim::TFaultKind::Silence, 0, cutAt});
-        Answer(QMessageBox::Yes); // connect
-        qelttest::TFormDriver(d).Click("btnRetrieveData");
-        ASSERT_TRUE(WaitUntil([&] { return fServer->Panel().RequestCount() >= cutAt; }, kGuardMs))
-            << LogText().toStdString();
+        ASSERT_NO_FATAL_FAILURE(ReadWaitingAtItsThirdDevice(d));
         EXPECT_FALSE(Ended());
     }));
     LineGoes(TLine::Tcp);

@@ -33,30 +33,7 @@ void PrintTo(const TInspectorRow &aRow, std::ostream *aOut)
 }
 
 class OperationInspectorTest : public LineGoneBench, public ::testing::WithParamInterface<TInspectorRow>
-{
-protected:
-    int InspectorRow(const QString &aProp) const
-    {
-        const TObjectInspectorModel &model = Inspector().Model();
-        for (int row = 0; row < model.PropCount(); ++row)
-            if (model.GetPropName(row) == aProp)
-                return row;
-        return -1;
-    }
-    void ClickValue(const QString &aProp)
-    {
-        const int row = InspectorRow(aProp);
-        ASSERT_GE(row, 0) << "no inspector row " << aProp.toStdString();
-        auto &grid = qelttest::TFormDriver(Inspector()).Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
-        grid.scrollToItem(grid.item(row, 0));
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grid.visualItemRect(grid.item(row, 0)).center());
-    }
-    QLabel &RefusalLine() const
-    {
-        return qelttest::TFormDriver(Inspector()).Find<QLabel>(QStringLiteral("lblEditRefused"));
-    }
-};
+{};
 
 TEST_P(OperationInspectorTest, ThePanelsValuesSayWhyTheyTakeNoEditUntilTheOperationEnds)
 {

@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -525,13 +526,8 @@ int RowOf(TObjectInspectorModel &aModel, const QString &aProp)
 void ProgramTest::EditRow(const QString &aProp, const QString &aText, TRowEnd aEnd)
 {
     TFormObjectInspector &inspector = Inspector();
-    const int row = RowOf(inspector.Model(), aProp);
-    ASSERT_GE(row, 0) << "no inspector row " << aProp.toStdString();
+    ASSERT_NO_FATAL_FAILURE(ClickValue(aProp));
     qelttest::TFormDriver form(inspector);
-    auto &grid = form.Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
-    grid.scrollToItem(grid.item(row, 0));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
-                      grid.visualItemRect(grid.item(row, 0)).center());
     QWidget *editor = inspector.EditorWidget(inspector.Model().ActiveEditor());
     ASSERT_NE(editor, nullptr) << "no editor on " << aProp.toStdString();
     ASSERT_TRUE(editor->isVisible());
@@ -550,6 +546,26 @@ void ProgramTest::EditRow(const QString &aProp, const QString &aText, TRowEnd aE
     } else {
         form.Leave(editor->objectName());
     }
+}
+
+int ProgramTest::InspectorRow(const QString &aProp) const
+{
+    return RowOf(Inspector().Model(), aProp);
+}
+
+void ProgramTest::ClickValue(const QString &aProp)
+{
+    const int row = InspectorRow(aProp);
+    ASSERT_GE(row, 0) << "no inspector row " << aProp.toStdString();
+    auto &grid = qelttest::TFormDriver(Inspector()).Find<QTableWidget>(QStringLiteral("DrawGridPropValue"));
+    grid.scrollToItem(grid.item(row, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid.visualItemRect(grid.item(row, 0)).center());
+}
+
+QLabel &ProgramTest::RefusalLine() const
+{
+    return qelttest::TFormDriver(Inspector()).Find<QLabel>(QStringLiteral("lblEditRefused"));
 }
 
 QString ProgramTest::RowText(const QString &aProp) const

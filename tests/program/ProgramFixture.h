@@ -52,6 +52,7 @@ class QAction;
 class QMenu;
 class QProcess;
 class QTreeWidgetItem;
+class QLabel;
 class TFormObjectInspector;
 class TFormQELT;
 class TFormWebHelp;
@@ -165,6 +166,12 @@ protected:
     enum class TRowEnd { ByLeaving, ByReturn, ByTab, LeftOpen };
     void EditRow(const QString &aProp, const QString &aText, TRowEnd aEnd = TRowEnd::ByLeaving);
     QString RowText(const QString &aProp) const;
+    // The inspector's row of property aProp, -1 when it shows none.
+    int InspectorRow(const QString &aProp) const;
+    // A click on the value of the inspector's row aProp, as a user starts an edit.
+    void ClickValue(const QString &aProp);
+    // The inspector's line that says why its values take no edit.
+    QLabel &RefusalLine() const;
     // Runs the event loop until aCondition holds (false after aTimeoutMs).
     [[nodiscard]] bool WaitUntil(const std::function<bool()> &aCondition, int aTimeoutMs = kGuardMs);
     // Runs the event loop until nothing more comes by itself: the program has nothing left to do,
