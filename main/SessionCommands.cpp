@@ -208,7 +208,7 @@ QString TSessionCommands::EditRefusal() const
     const TProjectNode *node = TProjectTreeModel::FindPanelNode(fWindow.Tree().Selected());
     if (!panel || !node || node->Text != panel->PanelName())
         return {};
-    return EditsRefusedText(panel->PanelName());
+    return WithheldLine();
 }
 
 QString TSessionCommands::WithheldLine() const
